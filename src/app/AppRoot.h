@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Clip.h"
+#include "platform/Screen.h"
+#include "platform/Services.h"
+
+#include <QDateTime>
+
+class FrameTicker;
+class Page;
+
+// The app's single root object: it fits the 1024 by 768 design space to the screen between two
+// side panels, chooses the first address from the state files, and swaps the page whenever the
+// address changes.
+class AppRoot : public Clip {
+    Q_OBJECT
+public:
+    static constexpr double kDesignWidth = 1024;
+    static constexpr double kDesignHeight = 768;
+    static inline const QString kStateFile = QStringLiteral("state.xml");
+    static inline const QString kDateFile = QStringLiteral("date.xml");
+
+    explicit AppRoot(Services& services);
+
+    // Arms the start-up: it runs one displayed frame after the first one.
+    void Start();
+
+    // The router: shows the page of the address's route (a route without a page changes nothing).
+    void HandleAddressChange();
+
+    // Whether a device turn to this orientation is accepted: landscape either way up only.
+    static bool StageOrientationChangeHandler(Orientation to);
+
+    Page* CurrentPage() const { return currentpage; }
+    double PageOffset() const { return (mywidth - kDesignWidth * factor) / 2; }
+
+    double mywidth = 0;
+    double myheight = 0;
+    double factor = 1;
+    Clip* leftpane = nullptr;
+    Clip* rightpane = nullptr;
+    Page* currentpage = nullptr;
+    QDateTime date;
+
+private:
+    void FirstFrame();
+    void EnterFrameHandler();
+    void Measure();
+    void Fit();
+    void PlacePage(Page* page) const;
+    void ChooseFirstAddress();
+
+    Services& services_;
+    Clip* background_ = nullptr;
+    FrameTicker* startup_ = nullptr;
+    int framesSeen_ = 0;
+};

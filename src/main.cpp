@@ -1,0 +1,41 @@
+#include "app/AppRoot.h"
+#include "platform/AddressStore.h"
+#include "platform/AppStorage.h"
+#include "platform/AssetLibrary.h"
+#include "platform/DeviceClock.h"
+#include "platform/QtSoundPlayer.h"
+#include "platform/Random.h"
+#include "platform/Screen.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "platform/Trace.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DayTiles"));
+    QApplication::setOrganizationName(QStringLiteral("DayTiles"));
+
+    StderrTrace trace;
+    AssetLibrary assets;
+    for (const QString& e : assets.Errors()) trace.Line(e);
+    AddressStore address;
+    SystemClock clock;
+    AppStorage storage(AppStorage::DefaultFolder(), trace);
+    QtSoundPlayer sound;
+    // A desktop window opens at a tablet's landscape size and may be resized.
+    ViewScreen screen(QSizeF(1280, 800));
+    SystemRandom random;
+    Services services{assets, address, clock, storage, sound, screen, trace, random};
+
+    Stage stage;
+    AppRoot root(services);
+    stage.SetRoot(&root);
+    StageView view(stage, screen);
+    view.setWindowTitle(QStringLiteral("DayTiles"));
+    view.resize(1280, 800);
+    view.show();
+    root.Start();
+    return app.exec();
+}

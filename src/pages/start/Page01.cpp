@@ -1,0 +1,162 @@
+#include "Page01.h"
+
+#include "platform/AddressStore.h"
+#include "platform/Timer.h"
+#include "platform/Tweener.h"
+#include "address/Address.h"
+
+#include <array>
+
+namespace {
+
+constexpr double kHeaderEndY = -172;
+constexpr int kOpeningDelayMs = 3000;
+constexpr double kOpeningSeconds = 1.0;
+
+struct LeafOffset {
+    const char* name;
+    double dx, dy;
+};
+// How far each leaf moves outwards in the opening animation.
+constexpr std::array<LeafOffset, 6> kLeaves = {{{"leaf_dr", 25, 25},
+                                                {"leaf_dr2", 25, 25},
+                                                {"leaf_d", 0, 25},
+                                                {"leaf_dl", -25, 25},
+                                                {"leaf_ur", 25, -25},
+                                                {"leaf_ul", -25, -25}}};
+
+struct LanguageChoice {
+    const char* code;
+    const char* button;
+    const char* tick;
+};
+// By selectedlang: the address code, the button and its tick.
+constexpr std::array<LanguageChoice, 4> kChoices = {{{"french", "french", "frenchtick"},
+                                                     {"english", "english", "englishtick"},
+                                                     {"arabic", "arabic", "arabictick"},
+                                                     {"lebanese", "lebanese", "lebanesetick"}}};
+
+// The clips that fade in during the opening animation.
+constexpr std::array<const char*, 9> kFadeIn = {"flags",   "frenchtick", "englishtick", "arabictick", "lebanesetick",
+                                                "confirm", "autotext",   "check",       "checkerbox"};
+
+}  // namespace
+
+Page01::Page01(Services& services) : Page(services, QStringLiteral("Page01")) {}
+
+void Page01::Initialize() {
+    AddressStore& address = services_.address;
+    const QString animate = address.Parameter(QStringLiteral("animate"));
+    const QString language = address.Parameter(QStringLiteral("language"));
+    const QString autocorrect = address.Parameter(QStringLiteral("autocorrect"));
+
+    en_language = Sound(services_.sound, QStringLiteral("EN_Language"));
+    fr_language = Sound(services_.sound, QStringLiteral("FR_Language"));
+    ar_language = Sound(services_.sound, QStringLiteral("AR_ARABI"));
+    lb_language = Sound(services_.sound, QStringLiteral("LB_Language"));
+
+    if (Clip* flags = Child(QStringLiteral("flags"))) flags->SetMouseEnabled(false);
+    SetOption(true);
+
+    for (int i = 0; i < int(kChoices.size()); ++i) {
+        if (Clip* button = Child(QString::fromLatin1(kChoices[i].button)))
+            button->SetHandler(PointerType::Tap, [this, i](PointerEvent&) { Select(i, true); });
+    }
+    if (Clip* text = Child(QStringLiteral("autotext")))
+        text->SetHandler(PointerType::Tap, [this](PointerEvent&) { CheckUncheckBox(); });
+
+    Select(1, false);
+
+    Clip* header = Child(QStringLiteral("header"));
+    if (animate == QLatin1String("true")) {
+        if (header) header->SetY(0);
+        for (const char* name : kFadeIn)
+            if (Clip* c = Child(QString::fromLatin1(name))) c->SetAlpha(0);
+        timer_ = new Timer(this, kOpeningDelayMs, 1);
+        timer_->OnComplete([this] { TriggerAnimation(); });
+        timer_->Start();
+    } else if (animate == QLatin1String("false")) {
+        if (header) header->SetY(kHeaderEndY);
+        MoveLeavesOut(false);
+    }
+
+    for (int i = 0; i < int(kChoices.size()); ++i)
+        if (language == QLatin1String(kChoices[i].code)) Select(i, false);
+
+    if (autocorrect == QLatin1String("false")) UnCheckBox();
+    else if (autocorrect == QLatin1String("true")) CheckerBoxClicked();
+
+    if (Clip* confirm = Child(QStringLiteral("confirm")))
+        confirm->SetHandler(PointerType::Tap, [this](PointerEvent&) { Confirm(); });
+}
+
+void Page01::TriggerAnimation() {
+    if (Clip* header = Child(QStringLiteral("header"))) {
+        Tweener::KillTweensOf(header);
+        Tweener::To(header, Tweener::Property::Y, kHeaderEndY, kOpeningSeconds);
+    }
+    for (const char* name : kFadeIn) {
+        if (Clip* c = Child(QString::fromLatin1(name))) {
+            Tweener::KillTweensOf(c);
+            Tweener::To(c, Tweener::Property::Alpha, 1, kOpeningSeconds);
+        }
+    }
+    MoveLeavesOut(true);
+}
+
+void Page01::MoveLeavesOut(bool animated) {
+    for (const LeafOffset& leaf : kLeaves) {
+        Clip* c = Child(QString::fromLatin1(leaf.name));
+        if (!c) continue;
+        const double x = c->X() + leaf.dx;
+        const double y = c->Y() + leaf.dy;
+        if (!animated) {
+            c->SetPosition(x, y);
+            continue;
+        }
+        Tweener::KillTweensOf(c);
+        Tweener::To(c, Tweener::Property::X, x, kOpeningSeconds);
+        Tweener::To(c, Tweener::Property::Y, y, kOpeningSeconds);
+    }
+}
+
+void Page01::Select(int lang, bool tapped) {
+    selectedlang = lang;
+    for (int i = 0; i < int(kChoices.size()); ++i)
+        if (Clip* tick = Child(QString::fromLatin1(kChoices[i].tick))) tick->SetVisible(i == lang);
+    for (const char* name : {"header", "confirm", "autotext"})
+        if (Clip* c = Child(QString::fromLatin1(name))) c->ShowFrame(lang + 1);
+    if (!tapped) return;
+    const std::array<const Sound*, 4> names = {&fr_language, &en_language, &ar_language, &lb_language};
+    names[lang]->Play();
+}
+
+void Page01::SetOption(bool on) {
+    autocorrection = on;
+    if (Clip* check = Child(QStringLiteral("check"))) check->SetVisible(on);
+}
+
+void Page01::CheckUncheckBox() { SetOption(!autocorrection); }
+void Page01::CheckerBoxClicked() { SetOption(true); }
+void Page01::UnCheckBox() { SetOption(false); }
+
+void Page01::Confirm() {
+    AddressStore& address = services_.address;
+    const QString a = autocorrection ? QStringLiteral("true") : QStringLiteral("false");
+    const QString l = QString::fromLatin1(kChoices[selectedlang].code);
+    if (address.Parameter(QStringLiteral("language")).isEmpty()) {
+        address.Set(QStringLiteral("page01b?animate=false&language=%1&season=fall&autocorrect=%2&audio=%1").arg(l, a));
+        return;
+    }
+    QStringList pieces;
+    for (const QString& n : address.ParameterNames()) {
+        QString v = address.Parameter(n);
+        if (n == QLatin1String("audio") || n == QLatin1String("language")) v = l;
+        else if (n == QLatin1String("autocorrect")) v = a;
+        else if (n == QLatin1String("animate")) v = QStringLiteral("false");
+        pieces << n + '=' + v;
+    }
+    QString query = pieces.join('&');
+    if (address.Parameter(QStringLiteral("audio")).isEmpty()) query += QStringLiteral("&audio=") + l;
+    address.Set(QStringLiteral("page01b?") + query);
+}

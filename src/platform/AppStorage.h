@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class Trace;
+
+// The app's private folder. Names are plain file names chosen by the app (never paths).
+// Writes are atomic: a crash or a full disk never leaves a half-written file. A file that cannot
+// be read counts as missing; a failed write leaves a trace and the app goes on.
+class AppStorage {
+public:
+    AppStorage(QString folder, Trace& trace);
+
+    QString Folder() const { return folder_; }
+    bool Exists(const QString& name) const;
+    std::optional<QByteArray> Read(const QString& name) const;
+    std::optional<QString> ReadText(const QString& name) const;
+    bool Write(const QString& name, const QByteArray& data);
+    bool WriteText(const QString& name, const QString& text) { return Write(name, text.toUtf8()); }
+    bool Remove(const QString& name);
+
+    // The app's data folder on this device.
+    static QString DefaultFolder();
+
+private:
+    QString PathOf(const QString& name) const;
+    static bool IsPlainName(const QString& name);
+
+    QString folder_;
+    Trace& trace_;
+};

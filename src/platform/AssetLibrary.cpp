@@ -1,0 +1,303 @@
+#include "AssetLibrary.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+#include <QTextOption>
+#include <cmath>
+
+namespace {
+
+const QStringList kLanguages = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("ar"),
+                                QStringLiteral("lb")};
+const QColor kInk(0x2E, 0x3A, 0x59);
+
+QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
+    const QJsonArray a = v.toArray();
+    if (a.size() == 4) return QRectF(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
+    if (a.size() == 2) return QRectF(0, 0, a[0].toDouble(), a[1].toDouble());
+    return fallback;
+}
+
+QColor ReadColor(const QJsonValue& v, const QColor& fallback) {
+    if (!v.isString()) return fallback;
+    QColor c(v.toString());
+    return c.isValid() ? c : fallback;
+}
+
+ChildPlacement ReadPlacement(const QJsonObject& o, const ChildPlacement& base) {
+    ChildPlacement p = base;
+    p.x = o.value("x").toDouble(base.x);
+    p.y = o.value("y").toDouble(base.y);
+    p.scale = o.value("scale").toDouble(base.scale);
+    p.rotation = o.value("rotation").toDouble(base.rotation);
+    return p;
+}
+
+// Reads the shape settings that card, slot, rect and circle layers share.
+void ReadShape(const QJsonObject& o, ClipLayer& layer) {
+    layer.fill = ReadColor(o.value("fill"), layer.fill);
+    layer.border = ReadColor(o.value("border"), QColor());
+    layer.borderWidth = o.value("borderWidth").toDouble(layer.border.isValid() ? 3 : 0);
+    layer.radius = o.value("radius").toDouble(layer.radius);
+    layer.shadow = o.value("shadow").toBool(false);
+    if (o.contains("opacity")) layer.opacity = o.value("opacity").toDouble(1);
+}
+
+ClipLayer ReadLayer(const QJsonObject& o, const QString& lang, QStringList& errors, const QString& cls) {
+    ClipLayer layer;
+    if (o.contains("x") || o.contains("w")) {
+        layer.box = QRectF(o.value("x").toDouble(), o.value("y").toDouble(), o.value("w").toDouble(),
+                           o.value("h").toDouble());
+    }
+    layer.opacity = o.value("opacity").toDouble(1);
+    layer.rotation = o.value("rotation").toDouble(0);
+    if (o.contains("svg")) {
+        layer.kind = ClipLayer::Kind::Svg;
+        layer.file = QStringLiteral(":/art/") + o.value("svg").toString();
+    } else if (o.contains("icon")) {
+        layer.kind = ClipLayer::Kind::Icon;
+        const QString ref = o.value("icon").toString();
+        const int colon = ref.indexOf(':');
+        layer.file = QStringLiteral(":/icons/%1/%2.svg").arg(ref.left(colon), ref.mid(colon + 1));
+    } else if (o.contains("text")) {
+        layer.kind = ClipLayer::Kind::Text;
+        layer.textKey = o.value("text").toString();
+        layer.lang = o.value("lang").toString(QStringLiteral("en"));
+        if (layer.lang == QLatin1String("$lang")) layer.lang = lang;
+        layer.fontSize = o.value("size").toDouble(26);
+        layer.align = o.value("align").toString();
+        layer.color = ReadColor(o.value("color"), kInk);
+    } else if (o.contains("card")) {
+        layer.kind = ClipLayer::Kind::Card;
+        layer.radius = 16;
+        ReadShape(o.value("card").toObject(), layer);
+    } else if (o.contains("slot")) {
+        layer.kind = ClipLayer::Kind::Slot;
+        layer.radius = 16;
+        ReadShape(o.value("slot").toObject(), layer);
+    } else if (o.contains("rect")) {
+        layer.kind = ClipLayer::Kind::Rect;
+        layer.fill = Qt::black;
+        ReadShape(o.value("rect").toObject(), layer);
+    } else if (o.contains("circle")) {
+        layer.kind = ClipLayer::Kind::Circle;
+        ReadShape(o.value("circle").toObject(), layer);
+    } else {
+        errors << QStringLiteral("%1: a layer of unknown kind").arg(cls);
+    }
+    return layer;
+}
+
+std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStringList& errors,
+                                  const QString& cls) {
+    std::vector<ClipLayer> layers;
+    for (const QJsonValue& v : a) layers.push_back(ReadLayer(v.toObject(), lang, errors, cls));
+    return layers;
+}
+
+}  // namespace
+
+AssetLibrary::AssetLibrary(const QString& root) {
+    LoadFonts();
+    Load(root);
+}
+
+AssetLibrary::~AssetLibrary() = default;
+
+void AssetLibrary::LoadFonts() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    for (const char* f : {":/fonts/Andika-Bold.ttf", ":/fonts/NotoNaskhArabic-Bold.ttf"}) {
+        if (QFile::exists(QString::fromLatin1(f))) QFontDatabase::addApplicationFont(QString::fromLatin1(f));
+    }
+}
+
+void AssetLibrary::Load(const QString& root) {
+    QFile lib(root + QStringLiteral("/library.json"));
+    if (!lib.open(QIODevice::ReadOnly)) {
+        errors_ << QStringLiteral("no asset library at %1").arg(lib.fileName());
+    } else {
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(lib.readAll(), &err);
+        if (err.error != QJsonParseError::NoError) errors_ << QStringLiteral("library.json: %1").arg(err.errorString());
+        const QJsonObject classes = doc.object().value("classes").toObject();
+        for (auto it = classes.begin(); it != classes.end(); ++it) {
+            const QJsonObject o = it.value().toObject();
+            auto cls = std::make_shared<ClipClass>();
+            cls->name = it.key();
+            cls->bounds = ReadRect(o.contains("bounds") ? o.value("bounds") : o.value("size"), QRectF());
+            if (o.contains("languageFrames")) {
+                for (const QString& lang : kLanguages)
+                    cls->frames.push_back(ReadLayers(o.value("languageFrames").toArray(), lang, errors_, cls->name));
+            } else {
+                for (const QJsonValue& f : o.value("frames").toArray())
+                    cls->frames.push_back(ReadLayers(f.toArray(), QString(), errors_, cls->name));
+            }
+            if (cls->frames.empty()) cls->frames.emplace_back();
+            for (const QJsonValue& cv : o.value("children").toArray()) {
+                const QJsonObject c = cv.toObject();
+                ClipChildDef child;
+                child.name = c.value("name").toString();
+                child.className = c.value("class").toString();
+                child.place = ReadPlacement(c, ChildPlacement{});
+                child.frame = c.value("frame").toInt(1);
+                child.mouse = c.value("mouse").toBool(true);
+                const QJsonObject at = c.value("at").toObject();
+                for (auto a = at.begin(); a != at.end(); ++a)
+                    child.at[a.key().toInt()] = ReadPlacement(a.value().toObject(), child.place);
+                cls->children.push_back(child);
+            }
+            classes_.insert(cls->name, cls);
+        }
+        for (const auto& cls : std::as_const(classes_)) {
+            for (const ClipChildDef& c : cls->children) {
+                if (!classes_.contains(c.className))
+                    errors_ << QStringLiteral("%1/%2: no class %3").arg(cls->name, c.name, c.className);
+            }
+        }
+    }
+
+    QFile strings(root + QStringLiteral("/strings.tsv"));
+    if (strings.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QStringList lines = QString::fromUtf8(strings.readAll()).split('\n');
+        for (int i = 1; i < lines.size(); ++i) {
+            const QStringList cols = lines[i].split('\t');
+            if (cols.size() < 5 || cols[0].isEmpty()) continue;
+            strings_.insert(cols[0], cols.mid(1, 4));
+        }
+    }
+}
+
+std::shared_ptr<const ClipClass> AssetLibrary::Class(const QString& name) const {
+    return classes_.value(name);
+}
+
+QString AssetLibrary::Text(const QString& key, const QString& lang) const {
+    const auto it = strings_.constFind(key);
+    const int col = kLanguages.indexOf(lang);
+    if (it == strings_.constEnd() || col < 0) return key;
+    return it->value(col);
+}
+
+QString AssetLibrary::SoundPath(const QString& name) { return QStringLiteral(":/sounds/%1.wav").arg(name); }
+
+bool AssetLibrary::HasSound(const QString& name) const { return QFile::exists(SoundPath(name)); }
+
+QString AssetLibrary::FontFamilyFor(const QString& lang) {
+    return IsArabicScript(lang) ? QStringLiteral("Noto Naskh Arabic") : QStringLiteral("Andika");
+}
+
+void AssetLibrary::PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const {
+    if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
+    for (const ClipLayer& layer : cls.frames[frame - 1]) PaintLayer(painter, layer, cls.bounds);
+}
+
+void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const {
+    // Rendered once per size on the screen and kept as a pixmap, so a glide only blits.
+    const QRectF device = painter.worldTransform().mapRect(box);
+    const QSize px(std::max(1, int(std::ceil(device.width()))), std::max(1, int(std::ceil(device.height()))));
+    const QString key = QStringLiteral("svg:%1:%2x%3").arg(file).arg(px.width()).arg(px.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        auto& renderer = svgs_[file];
+        if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);
+        if (!renderer->isValid()) return;
+        QImage image(px, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
+        p.end();
+        pixmap = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+    painter.restore();
+}
+
+void AssetLibrary::PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const {
+    const QRectF box = layer.box.value_or(classBounds);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * layer.opacity);
+    if (layer.rotation != 0) {
+        painter.translate(box.center());
+        painter.rotate(layer.rotation);
+        painter.translate(-box.center());
+    }
+    switch (layer.kind) {
+    case ClipLayer::Kind::Svg:
+    case ClipLayer::Kind::Icon:
+        PaintSvg(painter, layer.file, box);
+        break;
+    case ClipLayer::Kind::Text: {
+        const QString text = Text(layer.textKey, layer.lang);
+        QFont font(FontFamilyFor(layer.lang));
+        font.setBold(true);
+        double size = layer.fontSize;
+        font.setPixelSize(std::max(1, int(std::lround(size))));
+        // Shrink a word that does not fit its box, down to 60%; then wrap.
+        while (size > layer.fontSize * 0.6 && QFontMetricsF(font).horizontalAdvance(text) > box.width()) {
+            size -= 1;
+            font.setPixelSize(std::max(1, int(std::lround(size))));
+        }
+        const bool rtl = IsArabicScript(layer.lang);
+        Qt::Alignment h = rtl ? Qt::AlignRight : Qt::AlignLeft;
+        if (layer.align == QLatin1String("center")) h = Qt::AlignHCenter;
+        else if (layer.align == QLatin1String("right")) h = Qt::AlignRight;
+        else if (layer.align == QLatin1String("left")) h = Qt::AlignLeft;
+        QTextOption option(h | Qt::AlignVCenter);
+        option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::WordWrap);
+        painter.setFont(font);
+        painter.setPen(layer.color);
+        painter.drawText(box, text, option);
+        break;
+    }
+    case ClipLayer::Kind::Card:
+    case ClipLayer::Kind::Rect:
+    case ClipLayer::Kind::Circle: {
+        QPainterPath path;
+        if (layer.kind == ClipLayer::Kind::Circle) path.addEllipse(box);
+        else path.addRoundedRect(box, layer.radius, layer.radius);
+        if (layer.shadow) painter.fillPath(path.translated(0, 4), QColor(0x2E, 0x3A, 0x59, 51));
+        painter.fillPath(path, layer.fill);
+        if (layer.border.isValid() && layer.borderWidth > 0) {
+            const double inset = layer.borderWidth / 2;
+            QPainterPath edge;
+            const QRectF inner = box.adjusted(inset, inset, -inset, -inset);
+            if (layer.kind == ClipLayer::Kind::Circle) edge.addEllipse(inner);
+            else edge.addRoundedRect(inner, std::max(0.0, layer.radius - inset), std::max(0.0, layer.radius - inset));
+            painter.setPen(QPen(layer.border, layer.borderWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(edge);
+        }
+        break;
+    }
+    case ClipLayer::Kind::Slot: {
+        QPainterPath path;
+        path.addRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), layer.radius, layer.radius);
+        painter.fillPath(path, QColor(255, 255, 255, 89));
+        QPen pen(kInk, 3, Qt::DashLine, Qt::RoundCap);
+        pen.setDashPattern({4, 3});
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        break;
+    }
+    }
+    painter.restore();
+}

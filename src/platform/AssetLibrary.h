@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QSvgRenderer;
+
+// One drawn layer of a frame of a clip class.
+struct ClipLayer {
+    enum class Kind { Svg, Icon, Text, Card, Slot, Rect, Circle };
+    Kind kind = Kind::Rect;
+    std::optional<QRectF> box;     // the layer's box; the class bounds when absent
+    QString file;                  // resource path of the SVG (art or icon)
+    QString textKey;               // text layers: key of the strings table
+    QString lang;                  // text layers: fr, en, ar or lb
+    double fontSize = 26;
+    QString align;                 // left, center, right; empty: by script
+    QColor color = QColor(0x2E, 0x3A, 0x59);
+    QColor fill = Qt::white;
+    QColor border;                 // invalid: no border
+    double borderWidth = 0;
+    double radius = 0;
+    bool shadow = false;
+    double opacity = 1;
+    double rotation = 0;
+};
+
+// Where a child of a clip class stands, on every frame or on one frame.
+struct ChildPlacement {
+    double x = 0, y = 0, scale = 1, rotation = 0;
+};
+
+struct ClipChildDef {
+    QString name;
+    QString className;
+    ChildPlacement place;
+    std::map<int, ChildPlacement> at;  // per-frame placement
+    int frame = 1;
+    bool mouse = true;
+};
+
+struct ClipClass {
+    QString name;
+    QRectF bounds;
+    std::vector<std::vector<ClipLayer>> frames;  // frame 1 first
+    std::vector<ClipChildDef> children;
+};
+
+// The clip classes, strings, fonts and sounds of the app, read from the bundled resources.
+class AssetLibrary {
+public:
+    // Reads library.json and strings.tsv under the given resource root (":/assets").
+    explicit AssetLibrary(const QString& root = QStringLiteral(":/assets"));
+    ~AssetLibrary();
+    AssetLibrary(const AssetLibrary&) = delete;
+    AssetLibrary& operator=(const AssetLibrary&) = delete;
+
+    bool IsValid() const { return errors_.isEmpty(); }
+    QStringList Errors() const { return errors_; }
+
+    std::shared_ptr<const ClipClass> Class(const QString& name) const;
+    bool HasClass(const QString& name) const { return classes_.contains(name); }
+    QStringList ClassNames() const { return classes_.keys(); }
+
+    // A string of the strings table in fr, en, ar or lb; the key itself when missing.
+    QString Text(const QString& key, const QString& lang) const;
+    bool HasText(const QString& key) const { return strings_.contains(key); }
+
+    // Whether a sound asset of this name is bundled.
+    bool HasSound(const QString& name) const;
+    static QString SoundPath(const QString& name);
+
+    // Draws one frame's layers of a class.
+    void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;
+    void PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const;
+
+    // The family of the bundled font for a language (Arabic script for ar and lb).
+    static QString FontFamilyFor(const QString& lang);
+    static bool IsArabicScript(const QString& lang) { return lang == "ar" || lang == "lb"; }
+
+private:
+    void Load(const QString& root);
+    void LoadFonts();
+    void PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const;
+
+    QHash<QString, std::shared_ptr<ClipClass>> classes_;
+    QHash<QString, QStringList> strings_;  // key -> fr, en, ar, lb
+    QStringList errors_;
+    mutable QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
+};

@@ -1,0 +1,179 @@
+#include "Clip.h"
+
+#include "AssetLibrary.h"
+#include "FrameTicker.h"
+#include "Stage.h"
+#include "Timer.h"
+
+#include <QPainter>
+
+QPointF PointerEvent::LocalPos(const Clip* clip) const { return clip ? clip->mapFromScene(stagePos_) : stagePos_; }
+
+Clip::Clip(QString className) : className_(std::move(className)) {
+    setFlag(QGraphicsItem::ItemHasNoContents, true);
+}
+
+Clip::Clip(const AssetLibrary& library, const QString& className) : className_(className), library_(&library) {
+    def_ = library.Class(className);
+    if (!def_) {
+        setFlag(QGraphicsItem::ItemHasNoContents, true);
+        return;
+    }
+    ownBounds_ = def_->bounds;
+    for (const ClipChildDef& c : def_->children) {
+        auto* child = new Clip(library, c.className);
+        child->SetName(c.name);
+        child->setPos(c.place.x, c.place.y);
+        child->setScale(c.place.scale);
+        child->setRotation(c.place.rotation);
+        child->SetMouseEnabled(c.mouse);
+        if (c.frame != 1) child->ShowFrame(c.frame);
+        AddChild(child);
+    }
+    ApplyFramePlacement();
+}
+
+Clip::~Clip() = default;
+
+int Clip::TotalFrames() const { return def_ ? static_cast<int>(def_->frames.size()) : 1; }
+
+void Clip::ShowFrame(int frame) {
+    frame = std::clamp(frame, 1, TotalFrames());
+    if (frame == frame_) return;
+    frame_ = frame;
+    ApplyFramePlacement();
+    update();
+}
+
+void Clip::ApplyFramePlacement() {
+    if (!def_) return;
+    for (const ClipChildDef& c : def_->children) {
+        const auto it = c.at.find(frame_);
+        if (it == c.at.end()) continue;
+        if (Clip* child = Child(c.name)) {
+            child->setPos(it->second.x, it->second.y);
+            child->setScale(it->second.scale);
+            child->setRotation(it->second.rotation);
+        }
+    }
+}
+
+void Clip::AddChild(Clip* child) {
+    if (!child || child == this) return;
+    // Re-adding raises the child to the top of the stacking order.
+    child->setParentItem(nullptr);
+    if (child->scene() && !scene()) child->scene()->removeItem(child);
+    child->setParentItem(this);
+}
+
+void Clip::RemoveChild(Clip* child) {
+    if (!child || child->parentItem() != this) return;
+    if (child->IsDragged()) child->StopDrag();
+    QGraphicsScene* s = child->scene();
+    child->setParentItem(nullptr);
+    if (s) s->removeItem(child);
+}
+
+void Clip::RemoveFromParent() {
+    if (Clip* p = ParentClip()) p->RemoveChild(this);
+    else if (scene()) scene()->removeItem(this);
+}
+
+Clip* Clip::ParentClip() const { return dynamic_cast<Clip*>(parentItem()); }
+
+bool Clip::Contains(const Clip* other) const {
+    for (const QGraphicsItem* i = other; i; i = i->parentItem())
+        if (i == this) return true;
+    return false;
+}
+
+QList<Clip*> Clip::ChildClips() const {
+    QList<Clip*> out;
+    for (QGraphicsItem* i : childItems())
+        if (auto* c = dynamic_cast<Clip*>(i)) out << c;
+    return out;
+}
+
+Clip* Clip::Child(const QString& name) const {
+    const QList<Clip*> kids = ChildClips();
+    for (Clip* c : kids)
+        if (c->Name() == name) return c;
+    return nullptr;
+}
+
+Clip* Clip::Find(const QString& path) const {
+    const Clip* at = this;
+    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
+        at = at->Child(part);
+        if (!at) return nullptr;
+    }
+    return const_cast<Clip*>(at);
+}
+
+bool Clip::HasOwnArt() const { return def_ && !def_->frames.empty() && !ownBounds_.isEmpty(); }
+
+QRectF Clip::Bounds(const Clip* space) const {
+    QRectF local = HasOwnArt() || !ownBounds_.isEmpty() ? ownBounds_ : QRectF();
+    for (const Clip* c : ChildClips()) {
+        if (!c->isVisible()) continue;
+        const QRectF r = c->Bounds(this);
+        if (r.isNull()) continue;
+        local = local.isNull() ? r : local.united(r);
+    }
+    if (local.isNull()) return QRectF(space ? mapToItem(space, QPointF()) : mapToParent(QPointF()), QSizeF());
+    if (space) return mapRectToItem(space, local);
+    if (parentItem()) return mapRectToParent(local);
+    return mapRectToScene(local);
+}
+
+QPointF Clip::Centre() const { return Bounds().center(); }
+
+bool Clip::HitTestObject(const Clip* other) const {
+    if (!other) return false;
+    const QRectF a = mapRectToScene(Bounds(this));
+    const QRectF b = other->mapRectToScene(other->Bounds(other));
+    return a.intersects(b);
+}
+
+void Clip::SetHandler(PointerType type, Handler handler) {
+    if (handler) handlers_[type] = std::move(handler);
+    else handlers_.erase(type);
+}
+
+void Clip::ClearHandler(PointerType type) { handlers_.erase(type); }
+
+bool Clip::HasHandler(PointerType type) const { return handlers_.count(type) != 0; }
+
+void Clip::Handle(PointerEvent& event) {
+    const auto it = handlers_.find(event.Type());
+    if (it == handlers_.end()) return;
+    // Copy: the handler may replace itself or remove this clip.
+    Handler h = it->second;
+    h(event);
+}
+
+void Clip::StartDrag() {
+    if (auto* stage = dynamic_cast<Stage*>(scene())) stage->Dispatcher().StartDrag(this);
+}
+
+void Clip::StopDrag() {
+    if (auto* stage = dynamic_cast<Stage*>(scene())) stage->Dispatcher().StopDrag(this);
+}
+
+bool Clip::IsDragged() const {
+    auto* stage = dynamic_cast<Stage*>(scene());
+    return stage && stage->Dispatcher().Dragged() == this;
+}
+
+void Clip::StopRepeatingWork() {
+    for (Timer* t : findChildren<Timer*>(Qt::FindDirectChildrenOnly))
+        if (t->Repeats()) t->Stop();
+    for (FrameTicker* f : findChildren<FrameTicker*>(Qt::FindDirectChildrenOnly)) f->Stop();
+    for (Clip* c : ChildClips()) c->StopRepeatingWork();
+}
+
+QRectF Clip::boundingRect() const { return ownBounds_; }
+
+void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (def_ && library_) library_->PaintFrame(*painter, *def_, frame_);
+}

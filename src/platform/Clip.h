@@ -1,0 +1,107 @@
+#pragma once
+
+#include "PointerEvent.h"
+
+#include <QGraphicsObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+struct ClipClass;
+class AssetLibrary;
+
+// A display object with numbered frames (1-based), children found by instance name,
+// and pointer handlers that the PointerDispatcher calls. Pages, widgets and tiles are clips.
+class Clip : public QGraphicsObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(PointerEvent&)>;
+
+    // An empty clip (a container); className names it in the display tree.
+    explicit Clip(QString className = QStringLiteral("Clip"));
+    // A clip of a class of the asset library, with its children built.
+    Clip(const AssetLibrary& library, const QString& className);
+    ~Clip() override;
+
+    QString ClassName() const { return className_; }
+    QString Name() const { return objectName(); }
+    void SetName(const QString& name) { setObjectName(name); }
+
+    // Frames.
+    int CurrentFrame() const { return frame_; }
+    int TotalFrames() const;
+    void ShowFrame(int frame);
+
+    // Children.
+    void AddChild(Clip* child);            // on top of the parent's stacking order (re-adding raises it)
+    void RemoveChild(Clip* child);         // detaches without deleting
+    void RemoveFromParent();
+    Clip* ParentClip() const;
+    bool Contains(const Clip* other) const;  // this clip or one of its descendants
+    Clip* Child(const QString& name) const;  // a direct child by instance name
+    Clip* Find(const QString& path) const;   // names joined by '/', from this clip down
+    QList<Clip*> ChildClips() const;         // bottom to top
+
+    // Geometry in design units of the parent.
+    double X() const { return x(); }
+    double Y() const { return y(); }
+    void SetX(double v) { setX(v); }
+    void SetY(double v) { setY(v); }
+    void SetPosition(double nx, double ny) { setPos(nx, ny); }
+    double Scale() const { return scale(); }
+    void SetScale(double s) { setScale(s); }
+    double Alpha() const { return opacity(); }
+    void SetAlpha(double a) { setOpacity(a); }
+    bool Visible() const { return isVisible(); }
+    void SetVisible(bool v) { setVisible(v); }
+    // The box of the clip's art and its visible children, in the given clip's coordinates
+    // (the parent's when none is given).
+    QRectF Bounds(const Clip* space = nullptr) const;
+    // The centre of Bounds() in the parent's coordinates.
+    QPointF Centre() const;
+    // Whether the two clips' boxes overlap, both measured on the stage.
+    bool HitTestObject(const Clip* other) const;
+    // The box of the clip's own art (without children), local coordinates.
+    QRectF OwnBounds() const { return ownBounds_; }
+    bool HasOwnArt() const;
+
+    // Pointer input.
+    void SetMouseEnabled(bool on) { mouseEnabled_ = on; }
+    bool MouseEnabled() const { return mouseEnabled_; }
+    void SetMouseChildren(bool on) { mouseChildren_ = on; }
+    bool MouseChildren() const { return mouseChildren_; }
+    // One handler per event kind: setting replaces, so wiring twice changes nothing.
+    void SetHandler(PointerType type, Handler handler);
+    void ClearHandler(PointerType type);
+    bool HasHandler(PointerType type) const;
+    void Handle(PointerEvent& event);
+    // Dragging: the clip follows the pointer keeping the offset it has now.
+    void StartDrag();
+    void StopDrag();
+    bool IsDragged() const;
+
+    // Stops repeating timers and frame callbacks of this clip and all below it.
+    void StopRepeatingWork();
+
+    // QGraphicsItem.
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+protected:
+    // For subclasses that draw themselves: the box of their own art.
+    void SetOwnBounds(const QRectF& r) { ownBounds_ = r; prepareGeometryChange(); }
+    const ClipClass* Definition() const { return def_.get(); }
+
+private:
+    void ApplyFramePlacement();
+
+    QString className_;
+    std::shared_ptr<const ClipClass> def_;
+    const AssetLibrary* library_ = nullptr;
+    int frame_ = 1;
+    QRectF ownBounds_;
+    bool mouseEnabled_ = true;
+    bool mouseChildren_ = true;
+    std::map<PointerType, Handler> handlers_;
+};

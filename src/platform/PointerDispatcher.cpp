@@ -1,0 +1,85 @@
+#include "PointerDispatcher.h"
+
+#include "Clip.h"
+
+#include <QList>
+
+namespace {
+
+Clip* Hit(Clip* clip, QPointF stagePos) {
+    if (!clip->isVisible() || !clip->MouseEnabled()) return nullptr;
+    const QPointF local = clip->mapFromScene(stagePos);
+    if (!clip->MouseChildren()) return clip->Bounds(clip).contains(local) ? clip : nullptr;
+    const QList<Clip*> kids = clip->ChildClips();
+    for (auto it = kids.crbegin(); it != kids.crend(); ++it)
+        if (Clip* hit = Hit(*it, stagePos)) return hit;
+    if (clip->HasOwnArt() && clip->OwnBounds().contains(local)) return clip;
+    return nullptr;
+}
+
+}  // namespace
+
+Clip* PointerDispatcher::HitTest(QPointF stagePos) const { return root_ ? Hit(root_, stagePos) : nullptr; }
+
+void PointerDispatcher::Dispatch(PointerType type, QPointF stagePos, Clip* target) {
+    if (!target) return;
+    // The chain is fixed before any handler runs: a handler may re-parent or remove clips.
+    QList<QPointer<Clip>> chain;
+    for (Clip* c = target; c; c = c->ParentClip()) chain << c;
+    PointerEvent event(type, stagePos, target);
+    for (const QPointer<Clip>& c : chain) {
+        if (!c) continue;
+        event.current_ = c;
+        c->Handle(event);
+        if (event.Stopped()) break;
+    }
+}
+
+void PointerDispatcher::FollowPointer(QPointF stagePos) {
+    if (!dragged_) return;
+    QGraphicsItem* parent = dragged_->parentItem();
+    const QPointF p = parent ? parent->mapFromScene(stagePos) : stagePos;
+    dragged_->setPos(p + dragOffset_);
+}
+
+void PointerDispatcher::Press(QPointF stagePos) {
+    last_ = stagePos;
+    pressed_ = true;
+    Clip* target = HitTest(stagePos);
+    pressTarget_ = target;
+    Dispatch(PointerType::Press, stagePos, target);
+}
+
+void PointerDispatcher::Move(QPointF stagePos) {
+    last_ = stagePos;
+    FollowPointer(stagePos);
+    Dispatch(PointerType::Move, stagePos, HitTest(stagePos));
+}
+
+void PointerDispatcher::Release(QPointF stagePos) {
+    last_ = stagePos;
+    pressed_ = false;
+    FollowPointer(stagePos);
+    Clip* target = HitTest(stagePos);
+    QPointer<Clip> pressed = pressTarget_;
+    pressTarget_.clear();
+    QPointer<Clip> guard = target;
+    Dispatch(PointerType::Release, stagePos, target);
+    if (guard && pressed == guard && guard->scene()) Dispatch(PointerType::Tap, stagePos, guard);
+}
+
+void PointerDispatcher::CancelGrab() {
+    if (pressed_) Release(last_);
+}
+
+void PointerDispatcher::StartDrag(Clip* clip) {
+    if (!clip) return;
+    dragged_ = clip;
+    QGraphicsItem* parent = clip->parentItem();
+    const QPointF p = parent ? parent->mapFromScene(last_) : last_;
+    dragOffset_ = clip->pos() - p;
+}
+
+void PointerDispatcher::StopDrag(Clip* clip) {
+    if (!clip || dragged_ == clip) dragged_.clear();
+}

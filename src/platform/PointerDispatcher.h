@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Clip.h"
+#include "PointerEvent.h"
+
+#include <QPointF>
+#include <QPointer>
+
+// Delivers pointer input to the clip tree by the app's own rules rather than Qt's item events:
+// hidden clips and clips with input off are skipped, opacity is ignored, the topmost clip under
+// the point is the target and blocks what lies beneath, a clip whose children take no input is
+// the target for any point inside it, and handlers bubble from the target up unless stopped.
+class PointerDispatcher {
+public:
+    explicit PointerDispatcher(Clip* root = nullptr) : root_(root) {}
+    void SetRoot(Clip* root) { root_ = root; }
+
+    void Press(QPointF stagePos);
+    void Move(QPointF stagePos);
+    void Release(QPointF stagePos);
+    // The pointer grab was lost (window deactivated, touch cancelled): counts as a release.
+    void CancelGrab();
+    bool IsPressed() const { return pressed_; }
+    QPointF LastPos() const { return last_; }
+
+    // The clip that would receive a press at this point, or none.
+    Clip* HitTest(QPointF stagePos) const;
+
+    void StartDrag(Clip* clip);
+    void StopDrag(Clip* clip);
+    Clip* Dragged() const { return dragged_; }
+
+private:
+    void Dispatch(PointerType type, QPointF stagePos, Clip* target);
+    void FollowPointer(QPointF stagePos);
+
+    Clip* root_;
+    QPointer<Clip> pressTarget_;
+    QPointer<Clip> dragged_;
+    QPointF dragOffset_;
+    QPointF last_;
+    bool pressed_ = false;
+};

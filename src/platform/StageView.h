@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QGraphicsView>
+
+class Stage;
+class ViewScreen;
+
+// The window onto the stage: screen pixels one to one, top-left aligned, no scroll bars. Mouse
+// and first-touch-point input go to the stage's pointer dispatcher, not to Qt's item events.
+class StageView : public QGraphicsView {
+    Q_OBJECT
+public:
+    StageView(Stage& stage, ViewScreen& screen, QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    Stage& stage_;
+    ViewScreen& screen_;
+};

@@ -1,0 +1,125 @@
+#include "Harness.h"
+
+#include "app/AppRoot.h"
+#include "app/Page.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Clip.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace {
+
+constexpr int kFrameMs = 16;
+
+}  // namespace
+
+AssetLibrary& Harness::Assets() {
+    static AssetLibrary library;
+    return library;
+}
+
+Harness::Harness() : Harness(Options{}) {}
+
+Harness::Harness(const Options& options)
+    : driver_(std::make_unique<ManualAnimationDriver>()),
+      clock_(std::make_unique<TestClock>(*driver_, options.now)),
+      sounds_([](const QString& name) { return Assets().HasSound(name); }),
+      screen_(QSizeF(options.screen)) {
+    driver_->install();
+    const QString folder = options.storage.isEmpty() ? temp_.path() : options.storage;
+    storage_ = std::make_unique<AppStorage>(folder, trace_);
+    services_ = std::make_unique<Services>(
+        Services{Assets(), address_, *clock_, *storage_, sounds_, screen_, trace_, random_});
+    root_ = std::make_unique<AppRoot>(*services_);
+    stage_.SetRoot(root_.get());
+    stage_.setSceneRect(0, 0, options.screen.width(), options.screen.height());
+}
+
+Harness::~Harness() {
+    stage_.removeItem(root_.get());
+    root_.reset();
+    // Pages retired during the test are deleted on the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    driver_->uninstall();
+}
+
+void Harness::ProcessEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Harness::Start() {
+    root_->Start();
+    // Two frames for the start-up, then the address store's 10 ms initialisation tick.
+    for (int i = 0; i < 100 && !root_->CurrentPage(); ++i) Advance(kFrameMs);
+}
+
+void Harness::Advance(int ms) {
+    ProcessEvents();
+    while (ms > 0) {
+        const int step = std::min(kFrameMs, ms);
+        driver_->Step(step);
+        ms -= step;
+        ProcessEvents();
+    }
+}
+
+QPointF Harness::ToStage(QPointF design) const {
+    return QPointF(root_->PageOffset() + design.x() * root_->factor, design.y() * root_->factor);
+}
+
+QPointF Harness::CentreOf(const Clip* clip) const { return clip->mapRectToScene(clip->Bounds(clip)).center(); }
+
+void Harness::PressStage(QPointF p) { stage_.Dispatcher().Press(p); }
+void Harness::MoveStage(QPointF p) { stage_.Dispatcher().Move(p); }
+void Harness::ReleaseStage(QPointF p) { stage_.Dispatcher().Release(p); }
+
+void Harness::Press(double x, double y) { PressStage(ToStage({x, y})); }
+void Harness::Move(double x, double y) { MoveStage(ToStage({x, y})); }
+void Harness::Release(double x, double y) { ReleaseStage(ToStage({x, y})); }
+
+void Harness::Tap(double x, double y) {
+    Press(x, y);
+    Release(x, y);
+}
+
+void Harness::Drag(double x1, double y1, double x2, double y2) {
+    Press(x1, y1);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        Advance(kFrameMs);
+        Move(x1 + (x2 - x1) * i / kSteps, y1 + (y2 - y1) * i / kSteps);
+    }
+    Release(x2, y2);
+}
+
+Clip* Harness::Find(const QString& path) const {
+    if (path.startsWith('/')) return root_->Find(path.mid(1));
+    Page* page = root_->CurrentPage();
+    return page ? page->Find(path) : nullptr;
+}
+
+void Harness::TapClip(const QString& path) {
+    Clip* c = Find(path);
+    if (!c) return;
+    const QPointF p = CentreOf(c);
+    PressStage(p);
+    ReleaseStage(p);
+}
+
+QString Harness::PageClass() const {
+    Page* page = root_->CurrentPage();
+    return page ? page->ClassName() : QString();
+}
+
+QImage Harness::Shot() {
+    const QSize size = screen_.Size().toSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x2E, 0x3A, 0x59));
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    stage_.render(&p, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
+    p.end();
+    return image;
+}
