@@ -12,10 +12,6 @@ public:
         advance();
     }
 
-protected:
-    void start() override {}
-    void stop() override {}
-
 private:
     qint64 elapsed_ = 0;
 };
