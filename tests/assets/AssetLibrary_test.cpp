@@ -1,0 +1,84 @@
+#include "Harness.h"
+#include "platform/AssetLibrary.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SourceDir() { return QStringLiteral(DAYTILES_SOURCE_DIR); }
+
+QStringList TableColumn(const QString& file) {
+    QFile f(SourceDir() + "/assets/" + file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QStringList out;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    for (int i = 1; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) out << lines[i].section('\t', 0, 0);
+    return out;
+}
+
+// Sound names the app's code plays: narration words carry a language prefix, effects are named
+// by what they are and listed in the effects table.
+QSet<QString> SoundsNamedInCode() {
+    const QStringList effects = TableColumn("effects.tsv");
+    QSet<QString> names;
+    QDirIterator it(SourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    const QRegularExpression literal(QStringLiteral("\"([A-Za-z0-9_]+)\""));
+    const QRegularExpression narration(QStringLiteral("^(EN|FR|AR|LB|UN)_[A-Za-z0-9_]+$"));
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = literal.globalMatch(text); m.hasNext();) {
+            const QString s = m.next().captured(1);
+            if (narration.match(s).hasMatch() || effects.contains(s)) names.insert(s);
+        }
+    }
+    return names;
+}
+
+TEST(Assets, TheLibraryReadsWithoutErrors) {
+    AssetLibrary& lib = Harness::Assets();
+    EXPECT_TRUE(lib.IsValid()) << lib.Errors().join('\n').toStdString();
+}
+
+TEST(Assets, EverySoundTheCodeNamesIsBundled) {
+    const QSet<QString> names = SoundsNamedInCode();
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString& n : names) EXPECT_TRUE(Harness::Assets().HasSound(n)) << n.toStdString();
+}
+
+TEST(Assets, EveryRowOfTheSoundTablesIsBundled) {
+    for (const char* table : {"narration.tsv", "effects.tsv"}) {
+        for (const QString& n : TableColumn(QString::fromLatin1(table))) {
+            EXPECT_TRUE(Harness::Assets().HasSound(n)) << table << ": " << n.toStdString();
+        }
+    }
+}
+
+TEST(Assets, EveryLayerOfEveryClassHasItsPictureAndWords) {
+    AssetLibrary& lib = Harness::Assets();
+    for (const QString& name : lib.ClassNames()) {
+        const auto cls = lib.Class(name);
+        for (const auto& frame : cls->frames) {
+            for (const ClipLayer& layer : frame) {
+                if (layer.kind == ClipLayer::Kind::Svg || layer.kind == ClipLayer::Kind::Icon)
+                    EXPECT_TRUE(QFile::exists(layer.file)) << name.toStdString() << ": " << layer.file.toStdString();
+                if (layer.kind == ClipLayer::Kind::Text) {
+                    EXPECT_TRUE(lib.HasText(layer.textKey)) << name.toStdString() << ": " << layer.textKey.toStdString();
+                    EXPECT_FALSE(lib.Text(layer.textKey, layer.lang).isEmpty()) << layer.textKey.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST(Assets, AMissingSoundPlaysNothing) {
+    EXPECT_FALSE(Harness::Assets().HasSound("EN_NoSuchWord"));
+}
+
+}  // namespace
