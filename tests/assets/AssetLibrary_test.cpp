@@ -66,8 +66,9 @@ TEST(Assets, EveryLayerOfEveryClassHasItsPictureAndWords) {
         const auto cls = lib.Class(name);
         for (const auto& frame : cls->frames) {
             for (const ClipLayer& layer : frame) {
-                if (layer.kind == ClipLayer::Kind::Svg || layer.kind == ClipLayer::Kind::Icon)
+                if (layer.kind == ClipLayer::Kind::Svg || layer.kind == ClipLayer::Kind::Icon) {
                     EXPECT_TRUE(QFile::exists(layer.file)) << name.toStdString() << ": " << layer.file.toStdString();
+                }
                 if (layer.kind == ClipLayer::Kind::Text) {
                     EXPECT_TRUE(lib.HasText(layer.textKey)) << name.toStdString() << ": " << layer.textKey.toStdString();
                     EXPECT_FALSE(lib.Text(layer.textKey, layer.lang).isEmpty()) << layer.textKey.toStdString();
