@@ -184,4 +184,8 @@ const struct Registration {
   add_library(${target} OBJECT "${gen}/assets_resource.cpp" "${gen}/assets.rcc")
   set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
   target_link_libraries(${target} PUBLIC Qt6::Core)
+
+  if(DAYTILES_TESTS OR BUILD_TESTING)
+    add_test(NAME AssetScripts COMMAND "${DAYTILES_NODE}" --test "${tools}/assets.test.mjs")
+  endif()
 endfunction()
