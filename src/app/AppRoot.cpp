@@ -8,8 +8,11 @@
 #include "platform/AppStorage.h"
 #include "platform/AssetLibrary.h"
 #include "platform/DeviceClock.h"
+#include "platform/FilledRect.h"
 #include "platform/FrameTicker.h"
 #include "platform/Screen.h"
+#include "platform/Timer.h"
+#include "platform/Tweener.h"
 
 #include <cmath>
 
@@ -19,12 +22,24 @@ namespace {
 constexpr double kLeftPaneOffset = -280 + 37;
 constexpr double kRightPaneOffset = 1024 - 34;
 
+constexpr int kDayCheckMs = 60000;
+constexpr double kVeilOpacity = 0.5;
+constexpr double kVeilFadeSeconds = 0.5;
+
 const QString kFreshState = QStringLiteral("animate=true");
 const QString kFreshAddress = QStringLiteral("page01?animate=true");
 
 }  // namespace
 
 AppRoot::AppRoot(Services& services) : Clip(QStringLiteral("AppRoot")), services_(services) {}
+
+AppRoot::~AppRoot() {
+    // While closed, the dialog and its veil are off the tree, so nothing else deletes them.
+    if (!isopen) {
+        delete resettime;
+        delete backgroundsprite;
+    }
+}
 
 void AppRoot::Start() {
     // The first frame only sets the surface up; the start-up proper runs on the frame after it.
@@ -65,6 +80,24 @@ void AppRoot::EnterFrameHandler() {
     currentpage = nullptr;
     date = services_.clock.Now();
 
+    timer = new Timer(this, kDayCheckMs);
+    timer->OnTick([this] { TimerCheck(); });
+    timer->Start();
+    isopen = false;
+
+    // The dialog and its veil are placed in screen pixels, unscaled.
+    resettime = new Clip(services_.assets, QStringLiteral("ResetTime"));
+    resettime->SetName(QStringLiteral("resettime"));
+    if (Clip* yes = resettime->Child(QStringLiteral("yes")))
+        yes->SetHandler(PointerType::Tap, [this](PointerEvent&) { ResetConfirm(); });
+    if (Clip* no = resettime->Child(QStringLiteral("no")))
+        no->SetHandler(PointerType::Tap, [this](PointerEvent&) { ResetAborted(); });
+    backgroundsprite = new FilledRect(QSizeF(mywidth, myheight), Qt::black);
+    backgroundsprite->SetName(QStringLiteral("backgroundsprite"));
+    // The veil is the topmost clip under any point, so presses and releases end on it; moves
+    // are stopped there too, so nothing beneath follows the pointer.
+    backgroundsprite->SetHandler(PointerType::Move, [](PointerEvent& e) { e.StopPropagation(); });
+
     services_.address.Listen([this] { HandleAddressChange(); });
     services_.screen.SetOrientationGuard(&AppRoot::StageOrientationChangeHandler);
     // On a desktop the window can be resized: fit everything again with the same formulas.
@@ -104,6 +137,55 @@ void AppRoot::Fit() {
         rightpane->SetPosition(offset + kRightPaneOffset * factor, 0);
     }
     if (currentpage) PlacePage(currentpage);
+    if (backgroundsprite) backgroundsprite->SetSize(QSizeF(mywidth, myheight));
+    if (isopen) PlaceDialog();
+}
+
+void AppRoot::PlaceDialog() {
+    const QRectF box = resettime->Bounds();
+    resettime->SetPosition(mywidth / 2 - box.width() / 2, myheight / 2 - box.height() / 2);
+}
+
+void AppRoot::TimerCheck() {
+    if (services_.clock.Day() == date.date().day() || isopen || !currentpage) return;
+    if (auto* host = qobject_cast<LanguageHostPage*>(currentpage)) host->StopMouseInput();
+    // The drawing board, the planner, the clock page and the game are not interrupted: the
+    // next tick asks again.
+    if (currentpage->DefersDayChange()) return;
+    isopen = true;
+    backgroundsprite->SetAlpha(0);
+    AddChild(backgroundsprite);
+    AddChild(resettime);
+    resettime->SetScale(1);
+    PlaceDialog();
+    Tweener::KillTweensOf(backgroundsprite);
+    Tweener::To(backgroundsprite, Tweener::Property::Alpha, kVeilOpacity, kVeilFadeSeconds);
+}
+
+void AppRoot::RecordDay() {
+    date = services_.clock.Now();
+    services_.storage.WriteText(kDateFile, QString::number(date.date().day()));
+}
+
+void AppRoot::CloseDialog() {
+    RemoveChild(backgroundsprite);
+    RemoveChild(resettime);
+    isopen = false;
+}
+
+void AppRoot::ResetConfirm() {
+    // The answers go before the new day is recorded, as at start-up: a crash between the two
+    // writes must not leave yesterday's answers standing as today's.
+    date = services_.clock.Now();
+    services_.storage.WriteText(kStateFile, kFreshState);
+    services_.storage.WriteText(kDateFile, QString::number(date.date().day()));
+    CloseDialog();
+    services_.address.Set(kFreshAddress);
+}
+
+void AppRoot::ResetAborted() {
+    RecordDay();
+    CloseDialog();
 }
 
 void AppRoot::PlacePage(Page* page) const {
@@ -150,4 +232,8 @@ void AppRoot::HandleAddressChange() {
     page->Initialize();
     AddChild(leftpane);
     AddChild(rightpane);
+    if (isopen) {
+        AddChild(backgroundsprite);
+        AddChild(resettime);
+    }
 }

@@ -6,8 +6,10 @@
 
 #include <QDateTime>
 
+class FilledRect;
 class FrameTicker;
 class Page;
+class Timer;
 
 // The app's single root object: it fits the 1024 by 768 design space to the screen between two
 // side panels, chooses the first address from the state files, and swaps the page whenever the
@@ -21,12 +23,19 @@ public:
     static inline const QString kDateFile = QStringLiteral("date.xml");
 
     explicit AppRoot(Services& services);
+    ~AppRoot() override;
 
     // Arms the start-up: it runs one displayed frame after the first one.
     void Start();
 
     // The router: shows the page of the address's route (a route without a page changes nothing).
     void HandleAddressChange();
+
+    // The day-change watch: once a minute, offers a new start when the day of the month changed.
+    void TimerCheck();
+    // The reset dialog's answers: yes starts the day afresh, no only records the new day.
+    void ResetConfirm();
+    void ResetAborted();
 
     // Whether a device turn to this orientation is accepted: landscape either way up only.
     static bool StageOrientationChangeHandler(Orientation to);
@@ -41,6 +50,10 @@ public:
     Clip* rightpane = nullptr;
     Page* currentpage = nullptr;
     QDateTime date;
+    Timer* timer = nullptr;
+    bool isopen = false;
+    Clip* resettime = nullptr;
+    FilledRect* backgroundsprite = nullptr;
 
 private:
     void FirstFrame();
@@ -49,6 +62,9 @@ private:
     void Fit();
     void PlacePage(Page* page) const;
     void ChooseFirstAddress();
+    void PlaceDialog();
+    void CloseDialog();
+    void RecordDay();
 
     Services& services_;
     Clip* background_ = nullptr;

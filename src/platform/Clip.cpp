@@ -110,10 +110,15 @@ Clip* Clip::Find(const QString& path) const {
     return const_cast<Clip*>(at);
 }
 
-bool Clip::HasOwnArt() const { return def_ && !def_->frames.empty() && !ownBounds_.isEmpty(); }
+bool Clip::HasOwnArt() const {
+    if (ownBounds_.isEmpty()) return false;
+    if (drawsItself_) return true;
+    // A class clip has art of its own on a frame that has layers; a pure container has none.
+    return def_ && frame_ <= int(def_->frames.size()) && !def_->frames[size_t(frame_ - 1)].empty();
+}
 
 QRectF Clip::Bounds(const Clip* space) const {
-    QRectF local = HasOwnArt() || !ownBounds_.isEmpty() ? ownBounds_ : QRectF();
+    QRectF local = HasOwnArt() ? ownBounds_ : QRectF();
     for (const Clip* c : ChildClips()) {
         if (!c->isVisible()) continue;
         const QRectF r = c->Bounds(this);

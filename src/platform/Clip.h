@@ -90,7 +90,11 @@ public:
 
 protected:
     // For subclasses that draw themselves: the box of their own art.
-    void SetOwnBounds(const QRectF& r) { ownBounds_ = r; prepareGeometryChange(); }
+    void SetOwnBounds(const QRectF& r) {
+        prepareGeometryChange();
+        ownBounds_ = r;
+        drawsItself_ = true;
+    }
     const ClipClass* Definition() const { return def_.get(); }
 
 private:
@@ -101,6 +105,7 @@ private:
     const AssetLibrary* library_ = nullptr;
     int frame_ = 1;
     QRectF ownBounds_;
+    bool drawsItself_ = false;
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;
     std::map<PointerType, Handler> handlers_;
