@@ -94,6 +94,24 @@ QList<Clip*> Clip::ChildClips() const {
     return out;
 }
 
+void Clip::ReplaceChild(const QString& name, Clip* replacement) {
+    Clip* old = Child(name);
+    replacement->SetName(name);
+    if (!old) {
+        AddChild(replacement);
+        return;
+    }
+    replacement->setParentItem(this);
+    replacement->setPos(old->pos());
+    replacement->setScale(old->scale());
+    replacement->setRotation(old->rotation());
+    replacement->setOpacity(old->opacity());
+    replacement->setVisible(old->isVisible());
+    replacement->SetMouseEnabled(old->MouseEnabled());
+    replacement->stackBefore(old);
+    delete old;
+}
+
 Clip* Clip::Child(const QString& name) const {
     const QList<Clip*> kids = ChildClips();
     for (Clip* c : kids)

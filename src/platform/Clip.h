@@ -42,6 +42,15 @@ public:
     Clip* Child(const QString& name) const;  // a direct child by instance name
     Clip* Find(const QString& path) const;   // names joined by '/', from this clip down
     QList<Clip*> ChildClips() const;         // bottom to top
+    // Puts a clip made in code (a widget with behaviour of its own) in the place of the child
+    // of that name that the art laid out: same name, placement, stacking place, visibility and
+    // input switch. The art's child is deleted. Without such a child, the clip is added on top.
+    template <class T>
+    T* Install(const QString& name, T* replacement) {
+        ReplaceChild(name, replacement);
+        return replacement;
+    }
+    void ReplaceChild(const QString& name, Clip* replacement);
 
     // Geometry in design units of the parent.
     double X() const { return x(); }
