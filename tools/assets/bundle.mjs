@@ -146,8 +146,10 @@ for (const line of fs.readFileSync(args.manifest, 'utf8').split('\n')) {
 
 // The resource list is rewritten on every run so that the resource compiler runs after it,
 // and picks up pictures whose content changed under the same name.
+// WAVs are left uncompressed: they hardly shrink, and trying takes rcc seconds per build.
 const files = [...entries.keys()].sort().map((alias) =>
-  `  <file alias="${xml(alias)}">${xml(entries.get(alias))}</file>`);
+  `  <file${alias.endsWith('.wav') ? ' compression-algorithm="none"' : ''} alias="${xml(alias)}">` +
+  `${xml(entries.get(alias))}</file>`);
 const qrc = path.join(args.out, 'assets.qrc');
 fs.writeFileSync(`${qrc}.tmp`, `<!DOCTYPE RCC>\n<RCC version="1.0">\n<qresource prefix="/">\n${files.join('\n')}\n</qresource>\n</RCC>\n`);
 fs.renameSync(`${qrc}.tmp`, qrc);
