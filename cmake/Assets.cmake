@@ -5,7 +5,7 @@
 #
 # makes <target> an OBJECT library; linking it into an executable registers the resource
 # before main() runs (no Q_INIT_RESOURCE needed). Resource paths:
-#   :/assets/library.json  :/assets/strings.tsv     :/art/<path under assets/art>
+#   :/assets/library/<group>.json  :/assets/strings/<group>.tsv  :/art/<path under assets/art>
 #   :/icons/<set>/<name>.svg (each icon the library names)   :/licenses/<set or font>.txt
 #   :/fonts/Andika-Bold.ttf  :/fonts/NotoNaskhArabic-Bold.ttf  :/sounds/<Asset>.wav
 #
@@ -92,10 +92,22 @@ function(daytiles_add_assets target)
   endforeach()
 
   # --- fixed files: library, strings, art, fonts
-  set(static "${assets}/library.json" "${assets}/strings.tsv" "${DAYTILES_FONT_ANDIKA}" "${DAYTILES_FONT_NASKH}")
+  # The library and the strings are split by page group, so that each group is its own file.
+  file(GLOB library_files CONFIGURE_DEPENDS "${assets}/library/*.json" "${assets}/library.json")
+  file(GLOB string_files CONFIGURE_DEPENDS "${assets}/strings/*.tsv" "${assets}/strings.tsv")
+  list(SORT library_files)
+  list(SORT string_files)
+  set(static ${library_files} ${string_files} "${DAYTILES_FONT_ANDIKA}" "${DAYTILES_FONT_NASKH}")
+  foreach(file IN LISTS library_files)
+    get_filename_component(leaf "${file}" NAME)
+    string(APPEND manifest "assets/library/${leaf}\t${file}\n")
+  endforeach()
+  string(JOIN "," library_list ${library_files})
+  foreach(file IN LISTS string_files)
+    get_filename_component(leaf "${file}" NAME)
+    string(APPEND manifest "assets/strings/${leaf}\t${file}\n")
+  endforeach()
   string(APPEND manifest
-    "assets/library.json\t${assets}/library.json\n"
-    "assets/strings.tsv\t${assets}/strings.tsv\n"
     "fonts/Andika-Bold.ttf\t${DAYTILES_FONT_ANDIKA}\n"
     "fonts/NotoNaskhArabic-Bold.ttf\t${DAYTILES_FONT_NASKH}\n")
   foreach(font_licence "Andika|fonts-sil-andika" "NotoNaskhArabic|fonts-noto-core")
@@ -128,9 +140,9 @@ function(daytiles_add_assets target)
     endforeach()
   endforeach()
   add_custom_command(OUTPUT "${gen}/assets.qrc"
-    COMMAND "${DAYTILES_NODE}" "${tools}/bundle.mjs" --library "${assets}/library.json"
+    COMMAND "${DAYTILES_NODE}" "${tools}/bundle.mjs" --library "${library_list}"
       --manifest "${gen}/static.tsv" --modules "${root}/node_modules" --out "${gen}"
-    DEPENDS "${assets}/library.json" "${gen}/static.tsv" "${root}/package-lock.json" ${icon_sets}
+    DEPENDS ${library_files} "${gen}/static.tsv" "${root}/package-lock.json" ${icon_sets}
       "${tools}/bundle.mjs" "${tools}/common.mjs"
     COMMENT "Pictures, licences and the resource list"
     VERBATIM)

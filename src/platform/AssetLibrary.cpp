@@ -1,5 +1,6 @@
 #include "AssetLibrary.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -124,58 +125,71 @@ void AssetLibrary::LoadFonts() {
 }
 
 void AssetLibrary::Load(const QString& root) {
-    QFile lib(root + QStringLiteral("/library.json"));
-    if (!lib.open(QIODevice::ReadOnly)) {
-        errors_ << QStringLiteral("no asset library at %1").arg(lib.fileName());
-    } else {
-        QJsonParseError err{};
-        const QJsonDocument doc = QJsonDocument::fromJson(lib.readAll(), &err);
-        if (err.error != QJsonParseError::NoError) errors_ << QStringLiteral("library.json: %1").arg(err.errorString());
-        const QJsonObject classes = doc.object().value("classes").toObject();
-        for (auto it = classes.begin(); it != classes.end(); ++it) {
-            const QJsonObject o = it.value().toObject();
-            auto cls = std::make_shared<ClipClass>();
-            cls->name = it.key();
-            cls->bounds = ReadRect(o.contains("bounds") ? o.value("bounds") : o.value("size"), QRectF());
-            if (o.contains("languageFrames")) {
-                for (const QString& lang : kLanguages)
-                    cls->frames.push_back(ReadLayers(o.value("languageFrames").toArray(), lang, errors_, cls->name));
-            } else {
-                for (const QJsonValue& f : o.value("frames").toArray())
-                    cls->frames.push_back(ReadLayers(f.toArray(), QString(), errors_, cls->name));
-            }
-            if (cls->frames.empty()) cls->frames.emplace_back();
-            for (const QJsonValue& cv : o.value("children").toArray()) {
-                const QJsonObject c = cv.toObject();
-                ClipChildDef child;
-                child.name = c.value("name").toString();
-                child.className = c.value("class").toString();
-                child.place = ReadPlacement(c, ChildPlacement{});
-                child.frame = c.value("frame").toInt(1);
-                child.mouse = c.value("mouse").toBool(true);
-                const QJsonObject at = c.value("at").toObject();
-                for (auto a = at.begin(); a != at.end(); ++a)
-                    child.at[a.key().toInt()] = ReadPlacement(a.value().toObject(), child.place);
-                cls->children.push_back(child);
-            }
-            classes_.insert(cls->name, cls);
-        }
-        for (const auto& cls : std::as_const(classes_)) {
-            for (const ClipChildDef& c : cls->children) {
-                if (!classes_.contains(c.className))
-                    errors_ << QStringLiteral("%1/%2: no class %3").arg(cls->name, c.name, c.className);
-            }
+    // The library is one JSON file per page group, and the strings one table per group.
+    const QDir libraryDir(root + QStringLiteral("/library"));
+    const QStringList libraryFiles = libraryDir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    if (libraryFiles.isEmpty()) errors_ << QStringLiteral("no asset library under %1").arg(libraryDir.path());
+    for (const QString& file : libraryFiles) LoadClasses(libraryDir.filePath(file));
+    for (const auto& cls : std::as_const(classes_)) {
+        for (const ClipChildDef& c : cls->children) {
+            if (!classes_.contains(c.className))
+                errors_ << QStringLiteral("%1/%2: no class %3").arg(cls->name, c.name, c.className);
         }
     }
+    const QDir stringsDir(root + QStringLiteral("/strings"));
+    for (const QString& file : stringsDir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name))
+        LoadStrings(stringsDir.filePath(file));
+}
 
-    QFile strings(root + QStringLiteral("/strings.tsv"));
-    if (strings.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QStringList lines = QString::fromUtf8(strings.readAll()).split('\n');
-        for (int i = 1; i < lines.size(); ++i) {
-            const QStringList cols = lines[i].split('\t');
-            if (cols.size() < 5 || cols[0].isEmpty()) continue;
-            strings_.insert(cols[0], cols.mid(1, 4));
+void AssetLibrary::LoadClasses(const QString& path) {
+    QFile lib(path);
+    if (!lib.open(QIODevice::ReadOnly)) {
+        errors_ << QStringLiteral("cannot read %1").arg(path);
+        return;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(lib.readAll(), &err);
+    if (err.error != QJsonParseError::NoError) errors_ << QStringLiteral("%1: %2").arg(path, err.errorString());
+    const QJsonObject classes = doc.object().value("classes").toObject();
+    for (auto it = classes.begin(); it != classes.end(); ++it) {
+        const QJsonObject o = it.value().toObject();
+        if (classes_.contains(it.key())) errors_ << QStringLiteral("%1: class %2 is declared twice").arg(path, it.key());
+        auto cls = std::make_shared<ClipClass>();
+        cls->name = it.key();
+        cls->bounds = ReadRect(o.contains("bounds") ? o.value("bounds") : o.value("size"), QRectF());
+        if (o.contains("languageFrames")) {
+            for (const QString& lang : kLanguages)
+                cls->frames.push_back(ReadLayers(o.value("languageFrames").toArray(), lang, errors_, cls->name));
+        } else {
+            for (const QJsonValue& f : o.value("frames").toArray())
+                cls->frames.push_back(ReadLayers(f.toArray(), QString(), errors_, cls->name));
         }
+        if (cls->frames.empty()) cls->frames.emplace_back();
+        for (const QJsonValue& cv : o.value("children").toArray()) {
+            const QJsonObject c = cv.toObject();
+            ClipChildDef child;
+            child.name = c.value("name").toString();
+            child.className = c.value("class").toString();
+            child.place = ReadPlacement(c, ChildPlacement{});
+            child.frame = c.value("frame").toInt(1);
+            child.mouse = c.value("mouse").toBool(true);
+            const QJsonObject at = c.value("at").toObject();
+            for (auto a = at.begin(); a != at.end(); ++a)
+                child.at[a.key().toInt()] = ReadPlacement(a.value().toObject(), child.place);
+            cls->children.push_back(child);
+        }
+        classes_.insert(cls->name, cls);
+    }
+}
+
+void AssetLibrary::LoadStrings(const QString& path) {
+    QFile strings(path);
+    if (!strings.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    const QStringList lines = QString::fromUtf8(strings.readAll()).split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList cols = lines[i].split('\t');
+        if (cols.size() < 5 || cols[0].isEmpty()) continue;
+        strings_.insert(cols[0], cols.mid(1, 4));
     }
 }
 

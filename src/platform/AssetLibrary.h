@@ -57,7 +57,8 @@ struct ClipClass {
 // The clip classes, strings, fonts and sounds of the app, read from the bundled resources.
 class AssetLibrary {
 public:
-    // Reads library.json and strings.tsv under the given resource root (":/assets").
+    // Reads the library files (library/*.json) and string tables (strings/*.tsv) under the
+    // given resource root.
     explicit AssetLibrary(const QString& root = QStringLiteral(":/assets"));
     ~AssetLibrary();
     AssetLibrary(const AssetLibrary&) = delete;
@@ -88,6 +89,8 @@ public:
 
 private:
     void Load(const QString& root);
+    void LoadClasses(const QString& path);
+    void LoadStrings(const QString& path);
     void LoadFonts();
     void PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const;
 

@@ -1,10 +1,10 @@
 // Build step that gathers what goes into the app's resource:
-//  - every picture that assets/library.json names as "icon": "<set>:<name>", taken from the
+//  - every picture that the library files (assets/library/*.json) name as "icon": "<set>:<name>", taken from the
 //    installed icon set and written as a standalone SVG to icons/<set>/<name>.svg;
 //  - the licence of each picture set, to licenses/<set>.txt;
 //  - assets.qrc, listing those and the fixed entries of the manifest (alias<TAB>file per line).
 //
-//   node bundle.mjs --library <library.json> --manifest <static.tsv> --modules <node_modules>
+//   node bundle.mjs --library <file.json,file.json,...> --manifest <static.tsv> --modules <node_modules>
 //                   --out <dir>
 
 import fs from 'node:fs';
@@ -90,8 +90,11 @@ ${text}`;
 const xml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 
 // --- icons
-const library = readJson(args.library);
-const references = iconReferences(library, '', new Map());
+// The library is one JSON file per page group; their pictures are gathered together.
+const references = new Map();
+for (const file of args.library.split(',').filter(Boolean)) {
+  iconReferences(readJson(file), path.basename(file), references);
+}
 const problems = [];
 const entries = new Map();
 const iconsDir = path.join(args.out, 'icons');
