@@ -215,7 +215,13 @@ void AppRoot::ChooseFirstAddress() {
 
 void AppRoot::HandleAddressChange() {
     const QStringList names = services_.address.PathNames();
-    const Route* route = names.isEmpty() ? nullptr : FindRoute(names.first());
+    const Route* route = nullptr;
+    for (const Route& r : routes_) {
+        if (!names.isEmpty() && r.name == names.first()) {
+            route = &r;
+            break;
+        }
+    }
     if (!route) return;
     if (Page* old = currentpage) {
         currentpage = nullptr;

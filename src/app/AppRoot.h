@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RouteTable.h"
 #include "platform/Clip.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
@@ -27,6 +28,9 @@ public:
 
     // Arms the start-up: it runs one displayed frame after the first one.
     void Start();
+
+    // The routes this root shows; the app's own table unless a test gives another.
+    void SetRoutes(std::vector<Route> routes) { routes_ = std::move(routes); }
 
     // The router: shows the page of the address's route (a route without a page changes nothing).
     void HandleAddressChange();
@@ -67,6 +71,7 @@ private:
     void RecordDay();
 
     Services& services_;
+    std::vector<Route> routes_ = RouteTable();
     Clip* background_ = nullptr;
     FrameTicker* startup_ = nullptr;
     int framesSeen_ = 0;

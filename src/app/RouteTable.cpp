@@ -17,9 +17,3 @@ const std::vector<Route>& RouteTable() {
     };
     return table;
 }
-
-const Route* FindRoute(const QString& name) {
-    for (const Route& r : RouteTable())
-        if (r.name == name) return &r;
-    return nullptr;
-}

@@ -14,4 +14,3 @@ struct Route {
 };
 
 const std::vector<Route>& RouteTable();
-const Route* FindRoute(const QString& name);
