@@ -3,6 +3,8 @@
 Timer::Timer(QObject* owner, int periodMs, int repeatCount)
     : QAbstractAnimation(owner), period_(std::max(1, periodMs)), count_(std::max(0, repeatCount)) {
     connect(this, &QAbstractAnimation::finished, this, [this] {
+        // Qt also emits finished when an animation of no set duration is stopped.
+        if (stopping_) return;
         if (onComplete_) {
             auto done = onComplete_;
             done();
@@ -13,12 +15,16 @@ Timer::Timer(QObject* owner, int periodMs, int repeatCount)
 int Timer::duration() const { return count_ == 0 ? -1 : period_ * count_; }
 
 void Timer::Start() {
+    Stop();
     ticks_ = 0;
-    stop();
     start();
 }
 
-void Timer::Stop() { stop(); }
+void Timer::Stop() {
+    stopping_ = true;
+    stop();
+    stopping_ = false;
+}
 
 void Timer::updateCurrentTime(int currentTime) {
     const int due = currentTime / period_;

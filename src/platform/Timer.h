@@ -30,6 +30,7 @@ private:
     int period_;
     int count_;
     int ticks_ = 0;
+    bool stopping_ = false;  // inside Stop: finished is no completion then
     std::function<void()> onTick_;
     std::function<void()> onComplete_;
 };

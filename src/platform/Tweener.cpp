@@ -2,7 +2,7 @@
 
 #include "Clip.h"
 
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -17,14 +17,34 @@ QByteArray PropertyName(Tweener::Property p) {
     return "x";
 }
 
+// A QPropertyAnimation would stop any other one of the same property when it starts, so a
+// tween sets the property itself: only KillTweensOf stops a tween.
+class Tween : public QVariantAnimation {
+public:
+    Tween(Clip* clip, QByteArray property) : QVariantAnimation(clip), clip_(clip), property_(std::move(property)) {}
+
+protected:
+    // Called on every step (valueChanged is not emitted when a zero-length tween starts at
+    // its end value); while stopped it is only the set-up recalculating, which must not move the clip.
+    void updateCurrentValue(const QVariant& value) override {
+        if (state() == QAbstractAnimation::Running) clip_->setProperty(property_.constData(), value);
+    }
+
+private:
+    Clip* clip_;
+    QByteArray property_;
+};
+
 }  // namespace
 
 void Tweener::To(Clip* clip, Property property, double end, double seconds, std::function<void()> onComplete) {
     if (!clip) return;
     // The animation is a child of the clip, so it ends with the clip and never outlives it.
-    auto* anim = new QPropertyAnimation(clip, PropertyName(property), clip);
+    const QByteArray name = PropertyName(property);
+    auto* anim = new Tween(clip, name);
     anim->setObjectName(QString::fromLatin1(kTweenName));
     anim->setDuration(std::max(0, int(seconds * 1000 + 0.5)));
+    anim->setStartValue(clip->property(name.constData()).toDouble());
     anim->setEndValue(end);
     anim->setEasingCurve(property == Property::Alpha ? QEasingCurve::Linear : QEasingCurve::OutQuad);
     QObject::connect(anim, &QAbstractAnimation::finished, clip, [anim, done = std::move(onComplete)] {
@@ -36,8 +56,8 @@ void Tweener::To(Clip* clip, Property property, double end, double seconds, std:
 
 void Tweener::KillTweensOf(Clip* clip) {
     if (!clip) return;
-    const auto anims = clip->findChildren<QPropertyAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation* a : anims) {
+    const auto anims = clip->findChildren<QVariantAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
+    for (QVariantAnimation* a : anims) {
         a->setObjectName(QString());  // no longer counted as running
         a->stop();
         a->deleteLater();
@@ -46,8 +66,8 @@ void Tweener::KillTweensOf(Clip* clip) {
 
 bool Tweener::IsTweening(const Clip* clip) {
     if (!clip) return false;
-    const auto anims = clip->findChildren<QPropertyAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation* a : anims)
+    const auto anims = clip->findChildren<QVariantAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
+    for (QVariantAnimation* a : anims)
         if (a->state() == QAbstractAnimation::Running) return true;
     return false;
 }
