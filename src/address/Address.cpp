@@ -11,7 +11,6 @@ QStringList PathNames(const QString& address) {
     QStringList pieces = path.split('/');
     if (!pieces.isEmpty() && pieces.first().isEmpty() && path.startsWith('/')) pieces.removeFirst();
     if (!pieces.isEmpty() && pieces.last().isEmpty() && path.endsWith('/')) pieces.removeLast();
-    if (pieces.size() == 1 && pieces.first().isEmpty()) pieces.clear();
     return pieces;
 }
 
