@@ -4,6 +4,8 @@
 #include "platform/Services.h"
 #include "platform/Sound.h"
 
+#include <functional>
+
 class LanguageHostPage;
 
 // The language and narration widget of the home menu, the day board and the question pages:
@@ -43,5 +45,15 @@ public:
 
 private:
     LanguageHostPage* Host() const;
+    Clip* Panel() const;
+    void Wire();
+    void OnTap(Clip* clip, std::function<void()> action);
+    // Shows a language in the display group (labels and a0..a3) or the narration group
+    // (small labels and a4..a7); a value outside the four changes nothing.
+    void ShowInGroup(bool display, const QString& language);
+    void PickAudio(const QString& language, const Sound& name);
+    void PickDisplay(const QString& language, void (LanguageAudioWidget::*audio)());
+    void FadeOut();
+
     Services& services_;
 };
