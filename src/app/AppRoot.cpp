@@ -229,7 +229,7 @@ void AppRoot::HandleAddressChange() {
         // Its repeating work ends now; it is deleted once its one-shot work has run out, because
         // its handler that set the address may still be running.
         old->StopRepeatingWork();
-        RetirePage(old);
+        RetirePage(old, this);
     }
     Page* page = route->make(services_);
     currentpage = page;

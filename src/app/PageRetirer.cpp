@@ -16,7 +16,8 @@ void CollectRunning(const Clip* clip, QList<QAbstractAnimation*>& out) {
 
 class Retirement : public QObject {
 public:
-    explicit Retirement(Clip* page) : page_(page) {}
+    Retirement(Clip* page, QObject* owner) : QObject(owner), page_(page) {}
+    ~Retirement() override { delete page_.data(); }
 
     void Check() {
         if (!page_) {
@@ -27,6 +28,7 @@ public:
         CollectRunning(page_, running);
         if (running.isEmpty()) {
             page_->deleteLater();
+            page_.clear();
             deleteLater();
             return;
         }
@@ -50,7 +52,7 @@ private:
 
 }  // namespace
 
-void RetirePage(Clip* page) {
+void RetirePage(Clip* page, QObject* owner) {
     if (!page) return;
-    (new Retirement(page))->Check();
+    (new Retirement(page, owner))->Check();
 }

@@ -127,10 +127,8 @@ TEST_F(PlatformTiming, StartAgainBeginsTheCountAfresh) {
 }
 
 // Qt stops its animation clock when nothing runs and restarts it with the next animation;
-// the time since the last one must not be counted again. Disabled until the manual driver in
-// tests/support counts from its last start and leaves an idle clock alone: today the time
-// of the idle spell arrives in one step, and the new work runs out at once.
-TEST_F(PlatformTiming, DISABLED_WorkStartedAfterAnIdleSpellRunsOnTime) {
+// the time since the last one must not be counted again.
+TEST_F(PlatformTiming, WorkStartedAfterAnIdleSpellRunsOnTime) {
     QObject owner;
     Timer first(&owner, 100, 1);
     first.Start();

@@ -6,6 +6,7 @@
 #include "platform/Clip.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPainter>
 
 namespace {
@@ -29,8 +30,10 @@ Harness::Harness(const Options& options)
     driver_->install();
     const QString folder = options.storage.isEmpty() ? temp_.path() : options.storage;
     storage_ = std::make_unique<AppStorage>(folder, trace_);
+    gallery_ = std::make_unique<FolderGallery>(QDir(folder).filePath(QStringLiteral("gallery")), *clock_, trace_);
+    Gallery& gallery = options.gallery ? *options.gallery : *gallery_;
     services_ = std::make_unique<Services>(
-        Services{Assets(), address_, *clock_, *storage_, sounds_, screen_, trace_, random_});
+        Services{Assets(), address_, *clock_, *storage_, sounds_, screen_, trace_, random_, gallery});
     root_ = std::make_unique<AppRoot>(*services_);
     stage_.SetRoot(root_.get());
     stage_.setSceneRect(0, 0, options.screen.width(), options.screen.height());
@@ -39,8 +42,9 @@ Harness::Harness(const Options& options)
 Harness::~Harness() {
     stage_.removeItem(root_.get());
     root_.reset();
-    // Pages retired during the test are deleted on the event loop.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Pages retired during the test are deleted on the event loop; the animation clock settles
+    // before the driver goes, so no running clock carries its time into the next test.
+    for (int i = 0; i < 3; ++i) ProcessEvents();
     driver_->uninstall();
 }
 

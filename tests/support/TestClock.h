@@ -7,10 +7,10 @@
 class TestClock : public DeviceClock {
 public:
     TestClock(const ManualAnimationDriver& driver, QDateTime start) : driver_(driver) { Set(start); }
-    QDateTime Now() const override { return base_.addMSecs(driver_.elapsed() - baseElapsed_); }
+    QDateTime Now() const override { return base_.addMSecs(driver_.VirtualTime() - baseElapsed_); }
     void Set(const QDateTime& now) {
         base_ = now;
-        baseElapsed_ = driver_.elapsed();
+        baseElapsed_ = driver_.VirtualTime();
     }
 
 private:
