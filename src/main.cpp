@@ -3,6 +3,7 @@
 #include "platform/AppStorage.h"
 #include "platform/AssetLibrary.h"
 #include "platform/DeviceClock.h"
+#include "platform/FolderGallery.h"
 #include "platform/QtSoundPlayer.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
     // A desktop window opens at a tablet's landscape size and may be resized.
     ViewScreen screen(QSizeF(1280, 800));
     SystemRandom random;
-    Services services{assets, address, clock, storage, sound, screen, trace, random};
+    FolderGallery gallery(FolderGallery::DefaultFolder(), clock, trace);
+    Services services{assets, address, clock, storage, sound, screen, trace, random, gallery};
 
     Stage stage;
     AppRoot root(services);

@@ -4,6 +4,7 @@ class AddressStore;
 class AppStorage;
 class AssetLibrary;
 class DeviceClock;
+class Gallery;
 class Random;
 class Screen;
 class SoundPlayer;
@@ -20,4 +21,5 @@ struct Services {
     Screen& screen;
     Trace& trace;
     Random& random;
+    Gallery& gallery;
 };

@@ -6,6 +6,7 @@
 #include "TestClock.h"
 #include "platform/AddressStore.h"
 #include "platform/AppStorage.h"
+#include "platform/FolderGallery.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
@@ -30,6 +31,7 @@ public:
         QSize screen{1024, 768};
         QDateTime now = QDateTime(QDate(2026, 12, 26), QTime(10, 0));
         QString storage;  // empty: a fresh temporary folder
+        Gallery* gallery = nullptr;  // a test's own gallery; none: pictures go to <storage>/gallery
     };
 
     Harness();
@@ -72,6 +74,8 @@ public:
     RecordingSoundPlayer& Sounds() { return sounds_; }
     RecordingTrace& Traces() { return trace_; }
     AppStorage& Storage() { return *storage_; }
+    // Where the harness's own gallery writes its pictures.
+    QString GalleryFolder() const { return gallery_->Folder(); }
     ViewScreen& ScreenSurface() { return screen_; }
     ManualAnimationDriver& Driver() { return *driver_; }
     QImage Shot();
@@ -90,6 +94,7 @@ private:
     AddressStore address_;
     ViewScreen screen_;
     SeededRandom random_{7};
+    std::unique_ptr<FolderGallery> gallery_;
     std::unique_ptr<Services> services_;
     Stage stage_;
     std::unique_ptr<AppRoot> root_;

@@ -1,0 +1,68 @@
+#include "FolderGallery.h"
+
+#include "DeviceClock.h"
+#include "Trace.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+// How many names a picture tries before it gives up (each already taken).
+constexpr int kNameTries = 1000;
+
+}  // namespace
+
+FolderGallery::FolderGallery(QString folder, const DeviceClock& clock, Trace& trace)
+    : folder_(std::move(folder)), clock_(clock), trace_(trace) {}
+
+QString FolderGallery::DefaultFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QString() : QDir(pictures).filePath(QStringLiteral("DayTiles"));
+}
+
+bool FolderGallery::SupportsAdd() const {
+    if (folder_.isEmpty()) return false;
+    // The folder is made on the first picture: until then its nearest existing parent decides.
+    QFileInfo at(QDir::cleanPath(QDir(folder_).absolutePath()));
+    while (!at.exists()) {
+        const QString parent = at.absolutePath();
+        if (parent == at.absoluteFilePath()) return false;
+        at = QFileInfo(parent);
+    }
+    return at.isDir() && at.isWritable();
+}
+
+bool FolderGallery::Add(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        trace_.Line(QStringLiteral("gallery: the picture could not be encoded"));
+        return false;
+    }
+    if (!SupportsAdd() || !QDir().mkpath(folder_)) {
+        trace_.Line(QStringLiteral("gallery: cannot write to %1").arg(folder_));
+        return false;
+    }
+    const QDir dir(folder_);
+    QTemporaryFile file(dir.filePath(QStringLiteral(".picture-XXXXXX")));
+    if (!file.open() || file.write(png) != png.size() || !file.flush()) {
+        trace_.Line(QStringLiteral("gallery: could not write a picture: %1").arg(file.errorString()));
+        return false;
+    }
+    const QString stamp = clock_.Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int i = 0; i < kNameTries; ++i) {
+        const QString name = QStringLiteral("DayTiles-%1-%2.png").arg(stamp).arg(++counter_, 3, 10, QLatin1Char('0'));
+        // Renaming never replaces a file that is there already: a taken name tries the next.
+        if (file.rename(dir.filePath(name))) {
+            file.setAutoRemove(false);
+            return true;
+        }
+    }
+    trace_.Line(QStringLiteral("gallery: no free picture name in %1").arg(folder_));
+    return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Gallery.h"
+
+#include <QString>
+
+class DeviceClock;
+class Trace;
+
+// A gallery that is a folder: each picture is a new PNG named from the time of the device clock
+// and a counter ("DayTiles-20261226-100000-001.png"). On a desktop the folder is DayTiles in the
+// user's Pictures folder; the test harness gives a folder of its own.
+class FolderGallery : public Gallery {
+public:
+    FolderGallery(QString folder, const DeviceClock& clock, Trace& trace);
+
+    QString Folder() const { return folder_; }
+    bool SupportsAdd() const override;
+    bool Add(const QImage& picture) override;
+
+    static QString DefaultFolder();
+
+private:
+    QString folder_;
+    const DeviceClock& clock_;
+    Trace& trace_;
+    int counter_ = 0;
+};
