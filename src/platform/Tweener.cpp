@@ -22,6 +22,7 @@ QByteArray PropertyName(Tweener::Property p) {
 class Tween : public QVariantAnimation {
 public:
     Tween(Clip* clip, QByteArray property) : QVariantAnimation(clip), clip_(clip), property_(std::move(property)) {}
+    const QByteArray& PropertyName() const { return property_; }
 
 protected:
     // Called on every step (valueChanged is not emitted when a zero-length tween starts at
@@ -62,6 +63,25 @@ void Tweener::KillTweensOf(Clip* clip) {
         a->stop();
         a->deleteLater();
     }
+}
+
+bool Tweener::Retarget(Clip* clip, Property property, double end) {
+    if (!clip) return false;
+    const QByteArray name = PropertyName(property);
+    bool found = false;
+    const auto anims = clip->findChildren<QVariantAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
+    for (QVariantAnimation* a : anims) {
+        auto* t = static_cast<Tween*>(a);  // only tweens carry the name
+        if (t->PropertyName() != name || t->state() != QAbstractAnimation::Running) continue;
+        found = true;
+        // The rest of the tween starts again from here, over the time it had left.
+        const int left = std::max(1, t->duration() - t->currentTime());
+        t->setStartValue(clip->property(name.constData()).toDouble());
+        t->setEndValue(end);
+        t->setDuration(left);
+        t->setCurrentTime(0);
+    }
+    return found;
 }
 
 bool Tweener::IsTweening(const Clip* clip) {

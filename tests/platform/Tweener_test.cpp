@@ -156,4 +156,47 @@ TEST_F(PlatformTweener, ACompletionMayStartTheNextTween) {
     EXPECT_DOUBLE_EQ(clip->X(), 0);
 }
 
+TEST_F(PlatformTweener, ARetargetedGlideEndsAtTheNewEndOnTimeAndCompletesOnce) {
+    int completions = 0;
+    double xAtCompletion = 0;
+    Tweener::To(clip.get(), P::X, 300, 0.3, [&] {
+        ++completions;
+        xAtCompletion = clip->X();
+    });
+    Tweener::To(clip.get(), P::Alpha, 0.5, 0.3);
+    Advance(144);
+    const double before = clip->X();
+    ASSERT_GT(before, 0);
+    EXPECT_TRUE(Tweener::Retarget(clip.get(), P::X, -200));
+    EXPECT_DOUBLE_EQ(clip->X(), before) << "re-aiming makes no jump";
+    Advance(kFrameMs);
+    EXPECT_LT(clip->X(), before) << "it turns towards the new end at once";
+    Advance(300 - 144 - 2 * kFrameMs);
+    EXPECT_EQ(completions, 0);
+    Advance(2 * kFrameMs);
+    EXPECT_EQ(completions, 1);
+    EXPECT_DOUBLE_EQ(xAtCompletion, -200);
+    EXPECT_DOUBLE_EQ(clip->Alpha(), 0.5) << "other properties run on unchanged";
+    Advance(500);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(PlatformTweener, RetargetFindsNothingToAimWhenNoTweenOfThatPropertyRuns) {
+    int completions = 0;
+    EXPECT_FALSE(Tweener::Retarget(clip.get(), P::X, 50));
+    Tweener::To(clip.get(), P::Y, 100, 0.2, [&] { ++completions; });
+    EXPECT_FALSE(Tweener::Retarget(clip.get(), P::X, 50));
+    Advance(300);
+    EXPECT_FALSE(Tweener::Retarget(clip.get(), P::Y, 0)) << "a finished tween is not aimed again";
+    Tweener::To(clip.get(), P::Y, 0, 0.2, [&] { ++completions; });
+    Advance(50);
+    Tweener::KillTweensOf(clip.get());
+    EXPECT_FALSE(Tweener::Retarget(clip.get(), P::Y, 300)) << "nor a killed one";
+    Advance(300);
+    EXPECT_EQ(completions, 1);
+    EXPECT_DOUBLE_EQ(clip->X(), 0);
+    EXPECT_LT(clip->Y(), 100);
+    EXPECT_GT(clip->Y(), 0);
+}
+
 }  // namespace
