@@ -1,6 +1,7 @@
 #include "RouteTable.h"
 
 #include "pages/start/Page01.h"
+#include "pages/start/Page01B.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ Route Make(const char* name) {
 const std::vector<Route>& RouteTable() {
     static const std::vector<Route> table = {
         Make<Page01>("page01"),
+        Make<Page01B>("page01b"),
     };
     return table;
 }
