@@ -94,6 +94,16 @@ test('rows become one file per sound; Arabic arrives intact and the voice is esp
     'set(DAYTILES_NARRATION_SOUNDS AR_ARABI FR_Language)\nset(DAYTILES_EFFECT_SOUNDS Tick)\n');
 });
 
+test('a doubling mark comes before its vowel, the order espeak-ng reads', () => {
+  // Typed with the vowel first (the canonical order) and with the shadda first: both give the
+  // shadda first, so the vowel of the doubled letter is spoken.
+  const run = tables(`${N}AR_A\tar\t\u0645\u064f\u0639\u064e\u0644\u0650\u0651\u0645\nAR_B\tar\t\u0645\u064f\u0639\u064e\u0644\u0651\u0650\u0645\n`, E);
+  assert.equal(run.status, 0, run.message);
+  for (const row of ['rows/AR_A.txt', 'rows/AR_B.txt']) {
+    assert.equal(run.read(row), 'ar\n\u0645\u064f\u0639\u064e\u0644\u0651\u0650\u0645\n');
+  }
+});
+
 for (const [what, narration, effects, message] of [
   ['a wrong header', 'asset\twords\n', E, 'header'],
   ['a missing cell', `${N}EN_Day\ten\n`, E, 'expected 3'],

@@ -44,13 +44,19 @@ function claim(asset, where) {
   seen.set(asset, where);
 }
 
+// Canonical order puts a short vowel before the doubling mark (shadda), but espeak-ng reads a
+// vowel only when it follows the shadda: put the shadda first again.
+function speakable(words) {
+  return words.normalize('NFC').replace(/([\u064B-\u0650\u0652])\u0651/g, '\u0651$1');
+}
+
 const narration = [];
 for (const { where, cells: [asset, voice, words] } of readTable(
   path.join(args.assets, 'narration.tsv'), ['asset', 'voice', 'words'])) {
   claim(asset, where);
   if (!(voice in VOICES)) fail(`${where}: voice "${voice}" is not one of ${Object.keys(VOICES).join(', ')}`);
   if (words === '') fail(`${where}: ${asset} has no words`);
-  writeIfChanged(path.join(rowsDir, `${asset}.txt`), `${VOICES[voice]}\n${words.normalize('NFC')}\n`);
+  writeIfChanged(path.join(rowsDir, `${asset}.txt`), `${VOICES[voice]}\n${speakable(words)}\n`);
   narration.push(asset);
 }
 
