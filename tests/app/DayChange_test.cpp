@@ -236,8 +236,8 @@ TEST_F(DayChange, TheVeilSwallowsEveryPointerEventAndEndsADragInProgress) {
     int rootMoves = 0;
     Root().SetHandler(PointerType::Move, [&](PointerEvent&) { ++rootMoves; });
     // The drag's end, and a whole new tap on the veil beside the dialog.
-    h->Move(300, 300);
-    h->Release(300, 300);
+    h->Move(120, 300);
+    h->Release(120, 300);
     h->Tap(60, 60);
     h->Drag(60, 700, 300, 700);
     EXPECT_EQ(page->log, QStringList({"press", "move", "stop"}));
