@@ -1,7 +1,9 @@
 #include "RouteTable.h"
 
+#include "pages/board/Page02.h"
 #include "pages/start/Page01.h"
 #include "pages/start/Page01B.h"
+#include "pages/start/WatchPage.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ const std::vector<Route>& RouteTable() {
     static const std::vector<Route> table = {
         Make<Page01>("page01"),
         Make<Page01B>("page01b"),
+        Make<Page02>("page02"),
+        Make<WatchPage>("clock"),
     };
     return table;
 }

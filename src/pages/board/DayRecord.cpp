@@ -1,0 +1,33 @@
+#include "DayRecord.h"
+
+namespace DayRecord {
+
+namespace {
+
+template <size_t N>
+QString Entry(const std::array<const char*, N>& table, int code) {
+    if (code < 0 || code >= int(N)) return {};
+    return QString::fromLatin1(table[size_t(code)]);
+}
+
+// By month code, January first.
+constexpr std::array<const char*, 12> kSeasonOfMonth = {"winter", "winter", "spring", "spring", "spring", "summer",
+                                                        "summer", "summer", "fall",   "fall",   "fall",   "winter"};
+
+}  // namespace
+
+QString WeekdayTile(int code) { return Entry(kWeekdayTiles, code); }
+QString MonthTile(int code) { return Entry(kMonthTiles, code); }
+QString SeasonTile(int code) { return Entry(kSeasonTiles, code); }
+QString MeteoTile(int code) { return Entry(kMeteoTiles, code); }
+QString ActivityTile(int code) { return Entry(kActivityTiles, code); }
+QString SeasonName(int seasonCode) { return Entry(kSeasonNames, seasonCode); }
+QString SeasonOfMonth(int monthCode) { return Entry(kSeasonOfMonth, monthCode); }
+
+bool IsSeasonName(const QString& name) {
+    for (const char* s : kSeasonNames)
+        if (name == QLatin1String(s)) return true;
+    return false;
+}
+
+}  // namespace DayRecord

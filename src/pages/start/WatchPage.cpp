@@ -1,0 +1,120 @@
+#include "WatchPage.h"
+
+#include "pages/board/DayRecord.h"
+#include "platform/AddressStore.h"
+#include "platform/AssetLibrary.h"
+#include "platform/DeviceClock.h"
+#include "platform/FrameTicker.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Timer.h"
+
+#include <QPainter>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kTickMs = 1000;
+constexpr double kTickVolume = 0.1;
+constexpr int kTickLoops = std::numeric_limits<int>::max();
+constexpr double kPhaseStep = 0.1;
+constexpr double kPhaseWrap = 360;
+
+// The time field: the art's box and type, with the text set by the page.
+class TimeField : public Clip {
+public:
+    TimeField(const AssetLibrary& library, const QString& className) : Clip(library, className), library_(library) {}
+
+    QString Text() const { return text_; }
+    void SetText(const QString& text) {
+        if (text == text_) return;
+        text_ = text;
+        update();
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const ClipClass* cls = Definition();
+        if (!cls || cls->frames.empty()) return;
+        for (ClipLayer layer : cls->frames.front()) {
+            // The text layer's key gives way to the time, drawn as it stands.
+            if (layer.kind == ClipLayer::Kind::Text) layer.textKey = text_;
+            library_.PaintLayer(*painter, layer, cls->bounds);
+        }
+    }
+
+private:
+    const AssetLibrary& library_;
+    QString text_;
+};
+
+TimeField* Field(const Clip* page) { return dynamic_cast<TimeField*>(page->Child(QStringLiteral("time"))); }
+
+}  // namespace
+
+WatchPage::WatchPage(Services& services) : Page(services, QStringLiteral("WatchPage")) {
+    const Clip* art = Child(QStringLiteral("time"));
+    Install(QStringLiteral("time"),
+            new TimeField(services.assets, art ? art->ClassName() : QStringLiteral("WatchTime")));
+}
+
+QString WatchPage::TimeText(int hours, int minutes) {
+    return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
+}
+
+QString WatchPage::ShownTime() const {
+    const TimeField* field = Field(this);
+    return field ? field->Text() : QString();
+}
+
+void WatchPage::Initialize() {
+    const QString season = services_.address.Parameter(QStringLiteral("season"));
+    if (Clip* title = Child(QStringLiteral("title"))) title->SetVisible(false);
+
+    clocksound = Sound(services_.sound, QStringLiteral("ClockSound"));
+    soundchannel = clocksound.Play(kTickVolume, kTickLoops);
+
+    if (Clip* background = Child(QStringLiteral("background"))) {
+        for (const char* layer : DayRecord::kSeasonNames)
+            if (Clip* c = background->Child(QString::fromLatin1(layer))) c->SetVisible(season == QLatin1String(layer));
+    }
+
+    if (Clip* back = Child(QStringLiteral("back")))
+        back->SetHandler(PointerType::Tap, [this](PointerEvent&) { GoBack(); });
+
+    SetHandsAndText();
+    timer_ = new Timer(this, kTickMs);
+    timer_->OnTick([this] { onTick(); });
+    timer_->Start();
+
+    if (Clip* pendule = Child(QStringLiteral("pendule"))) xpendulum = pendule->X();
+    if (Clip* time = Child(QStringLiteral("time"))) xtime = time->X();
+    counter = 0;
+    swing_ = new FrameTicker(this, [this] { MovePendule(); });
+    swing_->Start();
+}
+
+void WatchPage::onTick() { SetHandsAndText(); }
+
+void WatchPage::SetHandsAndText() {
+    date = services_.clock.Now();
+    const int h = date.time().hour();
+    const int m = date.time().minute();
+    const int s = date.time().second();
+    if (Clip* hand = Child(QStringLiteral("second_mc"))) hand->setRotation(SecondAngle(s));
+    if (Clip* hand = Child(QStringLiteral("minute_mc"))) hand->setRotation(MinuteAngle(m));
+    if (Clip* hand = Child(QStringLiteral("hour_mc"))) hand->setRotation(HourAngle(h, m));
+    if (TimeField* field = Field(this)) field->SetText(TimeText(h, m));
+}
+
+void WatchPage::MovePendule() {
+    counter = std::fmod(counter + kPhaseStep, kPhaseWrap);
+    const double swing = kSwing * std::sin(counter);
+    if (Clip* pendule = Child(QStringLiteral("pendule"))) pendule->SetX(xpendulum + swing);
+    if (Clip* time = Child(QStringLiteral("time"))) time->SetX(xtime + swing);
+}
+
+void WatchPage::GoBack() {
+    // No sound device means no channel; the way back is open all the same.
+    if (soundchannel) soundchannel->Stop();
+    services_.address.Set(QStringLiteral("page02?") + services_.address.QueryString());
+}
