@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
@@ -49,20 +50,24 @@ bool FolderGallery::Add(const QImage& picture) {
         return false;
     }
     const QDir dir(folder_);
-    QTemporaryFile file(dir.filePath(QStringLiteral(".picture-XXXXXX")));
-    if (!file.open() || file.write(png) != png.size() || !file.flush()) {
-        trace_.Line(QStringLiteral("gallery: could not write a picture: %1").arg(file.errorString()));
-        return false;
+    // Written whole under a temporary name first, so a picture is never seen half-written.
+    QString written;
+    {
+        QTemporaryFile file(dir.filePath(QStringLiteral(".picture-XXXXXX")));
+        if (!file.open() || file.write(png) != png.size() || !file.flush()) {
+            trace_.Line(QStringLiteral("gallery: could not write a picture: %1").arg(file.errorString()));
+            return false;
+        }
+        written = file.fileName();
+        file.setAutoRemove(false);
     }
     const QString stamp = clock_.Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int i = 0; i < kNameTries; ++i) {
         const QString name = QStringLiteral("DayTiles-%1-%2.png").arg(stamp).arg(++counter_, 3, 10, QLatin1Char('0'));
         // Renaming never replaces a file that is there already: a taken name tries the next.
-        if (file.rename(dir.filePath(name))) {
-            file.setAutoRemove(false);
-            return true;
-        }
+        if (QFile::rename(written, dir.filePath(name))) return true;
     }
+    QFile::remove(written);
     trace_.Line(QStringLiteral("gallery: no free picture name in %1").arg(folder_));
     return false;
 }
