@@ -22,8 +22,8 @@ public:
     // Stores the year and shows it in the language's digits; another language leaves the look.
     void SetDigit(int year, const QString& language = QStringLiteral("english"));
     int GetDigit() const { return number; }
-    // The year as the tile draws it when it is not on one of the library's frames.
-    QString DrawnText() const { return drawn_; }
+    // The year as the tile draws it when it is not on one of the library's frames, else "".
+    QString DrawnText() const { return look_ == Look::Drawn ? drawn_ : QString(); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

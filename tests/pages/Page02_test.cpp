@@ -124,6 +124,17 @@ TEST_F(Board, AFreshDayShowsEmptySlotsOnTheFallBackgroundAndRecordsItsQuery) {
     EXPECT_EQ(b->Child("holder")->CurrentFrame(), 2);
 }
 
+TEST_F(Board, TheHomeMenusCalendarOpensTheBoardWithTheMenusQuery) {
+    Make();
+    h->Address().Set("page01b?" + FullQuery("lebanese", "arabic", "true"));
+    h->TapClip("calendar");
+    auto* b = dynamic_cast<Page02*>(h->Root().CurrentPage());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(State(), FullQuery("lebanese", "arabic", "true"));
+    EXPECT_EQ(b->oldactivity->CurrentFrame(), 2);
+    EXPECT_EQ(b->selectedaudio, "arabic");
+}
+
 TEST_F(Board, EveryVisitRewritesTheStateFileWithTheQueryAsItArrived) {
     Make();
     h->Storage().WriteText(AppRoot::kStateFile, "animate=true");

@@ -55,9 +55,7 @@ TEST(Year, ShowsTheLibraryFrameOrDrawsTheYearInTheLanguagesDigits) {
         year.SetDigit(c.year, QString::fromLatin1(c.language));
         EXPECT_EQ(year.CurrentFrame(), c.frame) << c.year << " " << c.language;
         EXPECT_EQ(year.GetDigit(), c.year);
-        if (*c.drawn) {
-            EXPECT_EQ(year.DrawnText(), QString::fromUtf8(c.drawn)) << c.year << " " << c.language;
-        }
+        EXPECT_EQ(year.DrawnText(), QString::fromUtf8(c.drawn)) << c.year << " " << c.language;
     }
 }
 
@@ -66,7 +64,9 @@ TEST(Year, KeepsItsValueAndIgnoresOtherLanguages) {
     Year year(h.Svc());
     EXPECT_EQ(year.CurrentFrame(), 1);
     EXPECT_EQ(year.GetDigit(), 0);
+    year.SetDigit(2026, "lebanese");
     year.SetDigit(2015, "lebanese");
+    EXPECT_EQ(year.DrawnText(), "");
     year.SetDigit(year.GetDigit(), "english");
     EXPECT_EQ(year.CurrentFrame(), 4);
     year.SetDigit(2013);
