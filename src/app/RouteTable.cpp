@@ -1,6 +1,9 @@
 #include "RouteTable.h"
 
 #include "pages/board/Page02.h"
+#include "pages/questions/weekday/ChooseTodayPage.h"
+#include "pages/questions/weekday/ChooseTomorrowPage.h"
+#include "pages/questions/weekday/ChooseYesterdayPage.h"
 #include "pages/start/Page01.h"
 #include "pages/start/Page01B.h"
 #include "pages/start/WatchPage.h"
@@ -19,6 +22,9 @@ const std::vector<Route>& RouteTable() {
         Make<Page01>("page01"),
         Make<Page01B>("page01b"),
         Make<Page02>("page02"),
+        Make<ChooseYesterdayPage>("yesterdaypage"),
+        Make<ChooseTodayPage>("todaypage"),
+        Make<ChooseTomorrowPage>("tomorrowpage"),
         Make<WatchPage>("clock"),
     };
     return table;

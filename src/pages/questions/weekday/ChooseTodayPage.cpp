@@ -1,0 +1,6 @@
+#include "ChooseTodayPage.h"
+
+ChooseTodayPage::ChooseTodayPage(Services& services)
+    : WeekdayQuestionPage(services, QStringLiteral("ChooseTodayPage"), QStringLiteral("today"), 0) {
+    BindAnswer(todaysel, oldtoday);
+}

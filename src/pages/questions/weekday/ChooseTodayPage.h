@@ -1,0 +1,13 @@
+#pragma once
+
+#include "WeekdayQuestionPage.h"
+
+// The question page for the weekday of today (route "todaypage", key today).
+class ChooseTodayPage : public WeekdayQuestionPage {
+    Q_OBJECT
+public:
+    explicit ChooseTodayPage(Services& services);
+
+    int todaysel = -1;
+    Clip* oldtoday = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "ChooseTomorrowPage.h"
+
+ChooseTomorrowPage::ChooseTomorrowPage(Services& services)
+    : WeekdayQuestionPage(services, QStringLiteral("ChooseTomorrowPage"), QStringLiteral("tomorrow"), 1) {
+    BindAnswer(tomorrowsel, oldtomorrow);
+}

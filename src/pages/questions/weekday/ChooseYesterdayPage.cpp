@@ -1,0 +1,6 @@
+#include "ChooseYesterdayPage.h"
+
+ChooseYesterdayPage::ChooseYesterdayPage(Services& services)
+    : WeekdayQuestionPage(services, QStringLiteral("ChooseYesterdayPage"), QStringLiteral("yesterday"), -1) {
+    BindAnswer(yesterdaysel, oldyesterday);
+}

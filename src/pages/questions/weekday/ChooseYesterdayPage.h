@@ -1,0 +1,13 @@
+#pragma once
+
+#include "WeekdayQuestionPage.h"
+
+// The question page for the weekday of yesterday (route "yesterdaypage", key yesterday).
+class ChooseYesterdayPage : public WeekdayQuestionPage {
+    Q_OBJECT
+public:
+    explicit ChooseYesterdayPage(Services& services);
+
+    int yesterdaysel = -1;
+    Clip* oldyesterday = nullptr;
+};

@@ -1,0 +1,110 @@
+#include "WeekdayQuestionPage.h"
+
+#include "pages/board/DayRecord.h"
+#include "platform/AssetLibrary.h"
+#include "platform/DeviceClock.h"
+
+#include <array>
+
+namespace {
+
+using W = WeekdayQuestionPage;
+
+constexpr QPointF kOffset(-5, -1);
+constexpr int kDays = 7;
+// Under "arabic" the tiles opened on the page show this frame: in the slot always, in the tray
+// for Friday and Sunday; a switch on the page puts every tile on the Arabic frame 3.
+constexpr int kArabicOpeningFrame = 7;
+
+struct Weekday {
+    const char* field;
+    Clip* W::*tile;
+    // Top-left corners on the ring: Monday at the left, clockwise over the top for French and
+    // English, mirrored for Lebanese, from Sunday at the right anticlockwise for Arabic.
+    QPointF latin, lebanese, arabic;
+    bool arabicOpensOnFrame7;
+};
+
+const std::array<Weekday, kDays> kWeekdays = {{
+    {"monday", &W::monday, {181.5, 359.4}, {651.9, 358.8}, {625.3, 198}, false},
+    {"tuesday", &W::tuesday, {209.4, 197.1}, {625.3, 198}, {417.3, 100}, false},
+    {"wednesday", &W::wednesday, {417.3, 100}, {417.3, 100}, {209.4, 197.1}, false},
+    {"thursday", &W::thursday, {625.3, 198}, {209.4, 197.1}, {181.5, 359.4}, false},
+    {"friday", &W::friday, {651.9, 358.8}, {181.5, 359.4}, {315.8, 502.1}, true},
+    {"saturday", &W::saturday, {521.7, 502.1}, {315.8, 502.1}, {521.7, 502.1}, false},
+    {"sunday", &W::sunday, {315.8, 502.1}, {521.7, 502.1}, {651.9, 358.8}, true},
+}};
+
+struct Narrations {
+    const char* audio;
+    std::array<Sound W::*, kDays> fields;
+    std::array<const char*, kDays> assets;
+};
+
+const std::array<Narrations, 4> kNarration = {{
+    {"arabic",
+     {&W::ar_monday, &W::ar_tuesday, &W::ar_wednesday, &W::ar_thursday, &W::ar_friday, &W::ar_saturday, &W::ar_sunday},
+     {"AR_Monday", "AR_Tuesday", "AR_Wednesday", "AR_Thursday", "AR_Friday", "AR_Saturday", "AR_Sunday"}},
+    {"english",
+     {&W::en_monday, &W::en_tuesday, &W::en_wednesday, &W::en_thursday, &W::en_friday, &W::en_saturday, &W::en_sunday},
+     {"EN_Monday", "EN_Tuesday", "EN_Wednesday", "EN_Thursday", "EN_Friday", "EN_Saturday", "EN_Sunday"}},
+    {"french",
+     {&W::fr_monday, &W::fr_tuesday, &W::fr_wednesday, &W::fr_thursday, &W::fr_friday, &W::fr_saturday, &W::fr_sunday},
+     {"FR_Monday", "FR_Tuesday", "FR_Wednesday", "FR_Thursday", "FR_Friday", "FR_Saturday", "FR_Sunday"}},
+    {"lebanese",
+     {&W::lb_monday, &W::lb_tuesday, &W::lb_wednesday, &W::lb_thursday, &W::lb_friday, &W::lb_saturday, &W::lb_sunday},
+     {"LB_Monday", "LB_Tuesday", "LB_Wednesday", "LB_Thursday", "LB_Friday", "LB_Saturday", "LB_Sunday"}},
+}};
+
+bool IsDay(int code) { return code >= 0 && code < kDays; }
+
+}  // namespace
+
+WeekdayQuestionPage::WeekdayQuestionPage(Services& services, const QString& className, const QString& key,
+                                         int dayOffset)
+    : JudgingQuestionPage(services, className, key, kOffset), dayOffset_(dayOffset) {
+    for (int code = 0; code < kDays; ++code)
+        AddTrayTile(code, QString::fromLatin1(kWeekdays[code].field), this->*kWeekdays[code].tile, NewTile(code));
+}
+
+Clip* WeekdayQuestionPage::NewTile(int code) const {
+    return new Clip(services_.assets, DayRecord::WeekdayTile(code));
+}
+
+QPointF WeekdayQuestionPage::HomePosition(int code, const QString& language) const {
+    if (!IsDay(code)) return {};
+    const Weekday& day = kWeekdays[size_t(code)];
+    // Another value never reaches the page; it gets the French ring.
+    if (language == QLatin1String("lebanese")) return day.lebanese;
+    if (language == QLatin1String("arabic")) return day.arabic;
+    return day.latin;
+}
+
+Sound WeekdayQuestionPage::Narration(int code, const QString& audio) const {
+    if (!IsDay(code)) return {};
+    for (const Narrations& n : kNarration)
+        if (audio == QLatin1String(n.audio)) return this->*n.fields[size_t(code)];
+    return {};
+}
+
+void WeekdayQuestionPage::FrameTile(Clip* tile, int code, TileMoment moment) {
+    int frame = LanguageFrame(selectedlanguage);
+    if (frame == 0 || !IsDay(code)) return;
+    if (selectedlanguage == QLatin1String("arabic")) {
+        const bool opening = moment == TileMoment::SlotOnOpen ||
+                             (moment == TileMoment::TrayOnOpen && kWeekdays[size_t(code)].arabicOpensOnFrame7);
+        if (opening) frame = kArabicOpeningFrame;
+    }
+    tile->ShowFrame(frame);
+}
+
+void WeekdayQuestionPage::CreateSounds() {
+    JudgingQuestionPage::CreateSounds();
+    for (const Narrations& n : kNarration)
+        for (int code = 0; code < kDays; ++code)
+            this->*n.fields[size_t(code)] = Sound(services_.sound, QString::fromLatin1(n.assets[size_t(code)]));
+}
+
+int WeekdayQuestionPage::ExpectedWeekday() const { return ((services_.clock.Weekday() + dayOffset_) % kDays + kDays) % kDays; }
+
+bool WeekdayQuestionPage::IsRight(int code) const { return DayRecord::ClockDayOfWeekdayCode(code) == ExpectedWeekday(); }
