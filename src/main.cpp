@@ -12,6 +12,7 @@
 #include "platform/Trace.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,8 +26,12 @@ int main(int argc, char** argv) {
     SystemClock clock;
     AppStorage storage(AppStorage::DefaultFolder(), trace);
     QtSoundPlayer sound;
-    // A desktop window opens at a tablet's landscape size and may be resized.
-    ViewScreen screen(QSizeF(1280, 800));
+    // A desktop window opens at a tablet's landscape size, or smaller when the desktop is
+    // smaller, and may be resized.
+    QSize size(1280, 800);
+    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+        size = size.boundedTo(desktop->availableGeometry().size());
+    ViewScreen screen(QSizeF(size));
     SystemRandom random;
     FolderGallery gallery(FolderGallery::DefaultFolder(), clock, trace);
     Services services{assets, address, clock, storage, sound, screen, trace, random, gallery};
@@ -36,7 +41,7 @@ int main(int argc, char** argv) {
     stage.SetRoot(&root);
     StageView view(stage, screen);
     view.setWindowTitle(QStringLiteral("DayTiles"));
-    view.resize(1280, 800);
+    view.resize(size);
     view.show();
     root.Start();
     return app.exec();
