@@ -1,5 +1,6 @@
 #include "Harness.h"
 #include "app/AppRoot.h"
+#include "pages/board/Page02.h"
 #include "pages/questions/weekday/ChooseTodayPage.h"
 #include "pages/questions/weekday/ChooseTomorrowPage.h"
 #include "pages/questions/weekday/ChooseYesterdayPage.h"
@@ -602,6 +603,75 @@ TEST_F(WeekdayPage, ADayChangeWhileATileIsHeldOnItsWayHomeStillUnlocksTheTray) {
     h->Advance(600);
     EXPECT_PRED2(At, friday, kLatinRing[4]);
     EXPECT_TRUE(PicksUp(page->monday)) << "the glide's end still gave the tray back";
+}
+
+}  // namespace
+
+namespace {
+
+struct BoardCase {
+    const char* slot;
+    const char* pageClass;
+    const char* prompt;
+    int code;  // right on the harness's Saturday
+    const char* tileClass;
+};
+
+TEST(WeekdayPagesFromTheBoard, ASlotLeadsToItsPageAndConfirmBringsTheAnswerBack) {
+    const BoardCase cases[] = {{"yesterday", "ChooseYesterdayPage", "EN_Yesterday", 4, "Friday"},
+                               {"today", "ChooseTodayPage", "EN_Today", 5, "Saturday"},
+                               {"tomorrow", "ChooseTomorrowPage", "EN_Tomorrow", 6, "Sunday"}};
+    for (const BoardCase& c : cases) {
+        Harness h;
+        h.Start();
+        h.Address().Set("page02?animate=false&language=english&season=fall&autocorrect=true&audio=english");
+        h.Advance(50);
+        h.TapClip(QStringLiteral("holder/") + c.slot);
+        ASSERT_EQ(h.PageClass().toStdString(), c.pageClass);
+        h.Advance(50);
+        auto* page = dynamic_cast<WeekdayQuestionPage*>(h.Root().CurrentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(h.Sounds().Played().join(',').toStdString(), c.prompt) << "the board's prompt plays over the page";
+
+        Clip* tile = page->ChildClips().at(0);
+        for (Clip* t : page->ChildClips())
+            if (t->ClassName() == c.tileClass) tile = t;
+        const QPointF from = tile->Centre();
+        const QPointF to = page->Child(QString::fromLatin1(c.slot))->Centre();
+        h.Press(from.x(), from.y());
+        h.Move(to.x(), to.y());
+        h.Release(to.x(), to.y());
+        EXPECT_EQ(h.Sounds().Played().last().toStdString(), "CorrectSound");
+        h.Advance(350);
+        h.TapClip("confirm");
+        ASSERT_EQ(h.PageClass().toStdString(), "Page02");
+        EXPECT_EQ(h.AddressText().toStdString(),
+                  QStringLiteral("/page02?animate=false&language=english&season=fall&autocorrect=true&audio=english&%1=%2")
+                      .arg(c.slot)
+                      .arg(c.code)
+                      .toStdString());
+        auto* board = dynamic_cast<Page02*>(h.Root().CurrentPage());
+        Clip* shown = QString(c.slot) == "today" ? board->oldtoday
+                      : QString(c.slot) == "tomorrow" ? board->oldtomorrow
+                                                       : board->oldyesterday;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->ClassName().toStdString(), c.tileClass);
+
+        // The board's tile leads back to the page with the answer standing in its slot, and Back
+        // returns it unchanged.
+        h.Advance(50);
+        const QPointF onTile = h.CentreOf(shown);
+        h.PressStage(onTile);
+        h.ReleaseStage(onTile);
+        ASSERT_EQ(h.PageClass().toStdString(), c.pageClass);
+        h.Advance(50);
+        Clip* standing = h.Find(QStringLiteral("old") + c.slot);
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(standing->ClassName().toStdString(), c.tileClass);
+        h.TapClip("back");
+        EXPECT_EQ(h.PageClass().toStdString(), "Page02");
+        EXPECT_TRUE(h.AddressText().endsWith(QStringLiteral("&%1=%2").arg(c.slot).arg(c.code)));
+    }
 }
 
 }  // namespace
