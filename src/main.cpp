@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QSize size(1280, 800);
     if (const QScreen* desktop = QGuiApplication::primaryScreen())
         size = size.boundedTo(desktop->availableGeometry().size());
-    ViewScreen screen(QSizeF(size));
+    ViewScreen screen{QSizeF(size)};
     SystemRandom random;
     FolderGallery gallery(FolderGallery::DefaultFolder(), clock, trace);
     Services services{assets, address, clock, storage, sound, screen, trace, random, gallery};
