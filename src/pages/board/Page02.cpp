@@ -19,18 +19,22 @@
 #include <algorithm>
 #include <array>
 
+namespace {
+
 struct Prompt {
     Sound Page02::*field;
     const char* asset;
 };
+
+enum class TileKind { Season, Meteo, Activity, Weekday, Year, Month, Digit };
+
+}  // namespace
 
 // Where a control leads, and the prompt heard over that page in each narration language.
 struct Page02::Destination {
     const char* route;
     std::array<Prompt, 4> prompts;  // arabic, english, french, lebanese; no field: no prompt
 };
-
-enum class TileKind { Season, Meteo, Activity, Weekday, Year, Month, Digit };
 
 // An answer tile: its key, the slot it stands in, its offset from the slot, the field that holds
 // it (the year and the digits have typed fields of their own) and the handler of slot and tile.
