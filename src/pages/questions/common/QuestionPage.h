@@ -80,12 +80,12 @@ protected:
     virtual bool HomesFollowLanguage() const { return true; }
     // Shows the background layer of the season named in the address.
     virtual void ShowSeason(const QString& season);
+    // A display-language switch on the page: frames, and the tray laid out again.
+    virtual void ChangeLanguage(const QString& language);
     // The glide home of a tile that a release sends back (a miss, a displaced tile, a refused one).
     virtual void ReturnHome(Clip* tile, int code, std::function<void()> done = {});
     // After a drop into the slot, with the released tile already on its way there.
-    virtual void AfterDrop(Clip* tile, int code, bool fromTray) {
-        (void)tile, (void)code, (void)fromTray;
-    }
+    virtual void AfterDrop(Clip* /*tile*/, int /*code*/, bool /*fromTray*/) {}
     // Confirm's pairs: answered keys (replaced, or appended when absent) and keys that are only
     // replaced where they stand.
     virtual KeyValues AnswerKeys() const;
@@ -121,7 +121,6 @@ private:
         Clip** field;
     };
 
-    void ChangeLanguage(const QString& language);
     void ShowLanguageFrames(const QString& language);
     Clip** FieldOf(int code) const;
     void Leave(const QString& route, const KeyValues& answer, const KeyValues& replaced);
