@@ -216,6 +216,28 @@ TEST_F(WeekdayPage, TheArabicOpeningShowsFridayInTheSlotAndSundayOnFrame7) {
     EXPECT_FALSE(ConfirmLive());
 }
 
+TEST_F(WeekdayPage, TheNoticeHidesOnlyForFalseAndTheSeasonPicksTheBackground) {
+    struct Case {
+        const char* query;
+        bool notice;
+        const char* layer;  // the one shown, or none
+    };
+    const Case cases[] = {{"autocorrect=false&season=winter", false, "winter"},
+                          {"autocorrect=true&season=spring", true, "spring"},
+                          {"season=summer", true, "summer"},
+                          {"autocorrect=&season=fall", true, "fall"},
+                          {"autocorrect=FALSE&season=Fall", true, ""},
+                          {"autocorrect=false", false, ""}};
+    for (const Case& c : cases) {
+        Open(QStringLiteral("yesterdaypage?language=english&audio=english&") + c.query);
+        EXPECT_EQ(C("autotext")->Visible(), c.notice) << c.query;
+        QStringList shown;
+        for (Clip* layer : C("background")->ChildClips())
+            if (layer->Visible()) shown << layer->Name();
+        EXPECT_EQ(shown.join(',').toStdString(), c.layer) << c.query;
+    }
+}
+
 struct DistanceCase {
     const char* name;
     double dx;
@@ -582,6 +604,25 @@ TEST_F(WeekdayPage, TheDayChangeSendsTheDraggedSlotTileBackAndKeepsTheAnswer) {
     EXPECT_TRUE(ConfirmLive());
     h->Release(800, 650);
     EXPECT_PRED2(At, friday, SlotPlace()) << "the late release does nothing";
+}
+
+TEST_F(WeekdayPage, TheDayChangeWithoutADragOnlyClosesTheLanguagePanel) {
+    Open(QStringLiteral("todaypage?") + kQuery + "&today=4");
+    h->TapClip("newwidget");
+    h->TapClip("newwidget/panel/arabic");
+    auto* widget = dynamic_cast<LanguageAudioWidget*>(C("newwidget"));
+    ASSERT_TRUE(widget->isopen);
+    h->Clock().Set(QDateTime(QDate(2026, 12, 27), QTime(0, 0, 5)));
+    h->Advance(60400);
+    EXPECT_FALSE(widget->isopen);
+    EXPECT_EQ(page->selectedlanguage, "english") << "closed as on Cancel";
+    EXPECT_EQ(Answer(), 4);
+    EXPECT_TRUE(ConfirmLive());
+    for (int code = 0; code < 7; ++code) {
+        if (code != 4) {
+            EXPECT_PRED2(At, Field(code), kLatinRing[size_t(code)]) << code;
+        }
+    }
 }
 
 TEST_F(WeekdayPage, ADayChangeWhileATileIsHeldOnItsWayHomeStillUnlocksTheTray) {
