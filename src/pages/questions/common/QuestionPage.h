@@ -94,9 +94,6 @@ protected:
     // For the pages.
     // The frame of a language clip: 1 French, 2 English, 3 Arabic, 4 Lebanese; 0 for another value.
     static int LanguageFrame(const QString& language);
-    const QString& Key() const { return key_; }
-    int AnswerCode() const { return *code_; }
-    Clip* SlotTile() const { return *slotTile_; }
     Clip* Slot() const { return Child(key_); }
     QPointF SlotPlace() const;
     // The code of a tray tile; false for any other clip.
@@ -104,10 +101,11 @@ protected:
     // Holding a tile: a tray field again, or the slot; the tile takes the field's name.
     void HoldInTray(int code, Clip* tile);
     void HoldInSlot(Clip* tile, int code);
+    // No tile in the slot any more; Confirm turns off.
     void EmptySlot();
     void SetConfirm(bool enabled);
     void SetPickUp(Clip* tile, bool on);
-    // Cancels the clip's glides and starts one to the place.
+    // Cancels the clip's running animations and glides it to the place in 0.3 s.
     static void Glide(Clip* clip, QPointF to, std::function<void()> done = {});
     // Aims a glide still under way at a new place, keeping its end time and completion; false
     // when none runs.
