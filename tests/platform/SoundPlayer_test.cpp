@@ -3,8 +3,11 @@
 #include "platform/QtSoundPlayer.h"
 #include "platform/Sound.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSoundEffect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +81,15 @@ TEST(PlatformQtSound, UnknownNamesAndMissingDevicesAreSilent) {
         for (auto& c : channels) ASSERT_NE(c, nullptr);
         channels.front()->Stop();
     }
+    // The effects load their files on a thread of Qt's own; let that I/O end before the player
+    // goes, so the process does not end with a load half done.
+    QDeadlineTimer deadline(5000);
+    auto loading = [&] {
+        for (const QSoundEffect* e : player->findChildren<QSoundEffect*>())
+            if (e->status() == QSoundEffect::Loading || e->status() == QSoundEffect::Null) return true;
+        return false;
+    };
+    while (loading() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     player.reset();
     for (auto& c : channels) c->Stop();
 }
