@@ -83,20 +83,24 @@ void Harness::Press(double x, double y) { PressStage(ToStage({x, y})); }
 void Harness::Move(double x, double y) { MoveStage(ToStage({x, y})); }
 void Harness::Release(double x, double y) { ReleaseStage(ToStage({x, y})); }
 
-void Harness::Tap(double x, double y) {
-    Press(x, y);
-    Release(x, y);
+void Harness::TapStage(QPointF p) {
+    PressStage(p);
+    ReleaseStage(p);
 }
 
-void Harness::Drag(double x1, double y1, double x2, double y2) {
-    Press(x1, y1);
+void Harness::DragStage(QPointF from, QPointF to) {
+    PressStage(from);
     constexpr int kSteps = 10;
     for (int i = 1; i <= kSteps; ++i) {
         Advance(kFrameMs);
-        Move(x1 + (x2 - x1) * i / kSteps, y1 + (y2 - y1) * i / kSteps);
+        MoveStage(from + (to - from) * (double(i) / kSteps));
     }
-    Release(x2, y2);
+    ReleaseStage(to);
 }
+
+void Harness::Tap(double x, double y) { TapStage(ToStage({x, y})); }
+
+void Harness::Drag(double x1, double y1, double x2, double y2) { DragStage(ToStage({x1, y1}), ToStage({x2, y2})); }
 
 Clip* Harness::Find(const QString& path) const {
     if (path.startsWith('/')) return root_->Find(path.mid(1));
@@ -107,9 +111,7 @@ Clip* Harness::Find(const QString& path) const {
 void Harness::TapClip(const QString& path) {
     Clip* c = Find(path);
     if (!c) return;
-    const QPointF p = CentreOf(c);
-    PressStage(p);
-    ReleaseStage(p);
+    TapStage(CentreOf(c));
 }
 
 QString Harness::PageClass() const {

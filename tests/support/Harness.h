@@ -55,6 +55,9 @@ public:
     void PressStage(QPointF p);
     void MoveStage(QPointF p);
     void ReleaseStage(QPointF p);
+    void TapStage(QPointF p);
+    // Press, ten moves a frame apart, release.
+    void DragStage(QPointF from, QPointF to);
     // The stage point of a design point, and the design point at the centre of a clip.
     QPointF ToStage(QPointF design) const;
     QPointF CentreOf(const Clip* clip) const;  // in stage pixels

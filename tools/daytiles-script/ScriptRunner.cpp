@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kDragSteps = 10;
-constexpr int kFrameMs = 16;
-
 QDateTime ReadTime(const QString& text) { return QDateTime::fromString(text, Qt::ISODate); }
 
 }  // namespace
@@ -90,10 +87,7 @@ QString ScriptRunner::Run(const QString& rawLine) {
         if (cmd == QLatin1String("press")) h_.PressStage(p);
         else if (cmd == QLatin1String("move")) h_.MoveStage(p);
         else if (cmd == QLatin1String("release")) h_.ReleaseStage(p);
-        else {
-            h_.PressStage(p);
-            h_.ReleaseStage(p);
-        }
+        else h_.TapStage(p);
         return {};
     }
     if (cmd == QLatin1String("drag")) {
@@ -101,12 +95,7 @@ QString ScriptRunner::Run(const QString& rawLine) {
         QPointF from, to;
         QString error;
         if (!Point(args, at, from, error) || !Point(args, at, to, error)) return error;
-        h_.PressStage(from);
-        for (int i = 1; i <= kDragSteps; ++i) {
-            h_.Advance(kFrameMs);
-            h_.MoveStage(from + (to - from) * (double(i) / kDragSteps));
-        }
-        h_.ReleaseStage(to);
+        h_.DragStage(from, to);
         return {};
     }
     if (cmd == QLatin1String("type")) return QStringLiteral("no focused text field");
