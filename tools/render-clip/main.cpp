@@ -2,9 +2,9 @@
 // Usage: render-clip CLASS OUT.png [--frame N] [--lang fr|en|ar|lb] [--scale S]
 #include "platform/AssetLibrary.h"
 #include "platform/Clip.h"
+#include "platform/ClipPicture.h"
 
 #include <QApplication>
-#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
@@ -46,16 +46,19 @@ int main(int argc, char** argv) {
             ShowLanguage(clip, frame);
         }
     }
-    QGraphicsScene scene;
-    scene.addItem(clip);
-    clip->setScale(scale);
-    const QRectF box = clip->mapRectToScene(clip->Bounds(clip));
-    QImage image(box.size().toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    // The clip is drawn at the given scale on a grey ground, its box starting at the picture's corner.
+    const QRectF box = clip->Bounds(clip);
+    auto* holder = new Clip(QStringLiteral("Holder"));
+    holder->AddChild(clip);
+    clip->SetScale(scale);
+    clip->SetPosition(-box.x() * scale, -box.y() * scale);
+    const QSize size = (box.size() * scale).toSize().expandedTo(QSize(1, 1));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(200, 200, 200));
     QPainter p(&image);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    scene.render(&p, QRectF(QPointF(), box.size()), box);
+    p.drawImage(0, 0, PictureOf(*holder, size));
     p.end();
-    if (!image.save(args[2], "PNG")) return 1;
-    return 0;
+    const bool saved = image.save(args[2], "PNG");
+    delete holder;
+    return saved ? 0 : 1;
 }

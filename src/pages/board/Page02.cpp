@@ -6,6 +6,7 @@
 #include "platform/AddressStore.h"
 #include "platform/AppStorage.h"
 #include "platform/AssetLibrary.h"
+#include "platform/ClipPicture.h"
 #include "platform/DeviceClock.h"
 #include "platform/Gallery.h"
 #include "platform/Tweener.h"
@@ -14,8 +15,6 @@
 #include "widgets/LanguageAudioWidget.h"
 #include "widgets/Year.h"
 
-#include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 #include <array>
 
@@ -148,29 +147,6 @@ QString TileClass(TileKind kind, int code) {
     case TileKind::Digit: break;
     }
     return {};
-}
-
-// Paints an item and what lies on it, as the scene would, in the coordinates of root.
-void PaintTree(QPainter& painter, QGraphicsItem* item, const QGraphicsItem* root, double opacity) {
-    if (!item->isVisible()) return;
-    if (item != root) opacity *= item->opacity();
-    if (opacity <= 0) return;
-    QList<QGraphicsItem*> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->zValue() < b->zValue(); });
-    for (QGraphicsItem* c : children)
-        if (c->flags() & QGraphicsItem::ItemStacksBehindParent) PaintTree(painter, c, root, opacity);
-    if (!(item->flags() & QGraphicsItem::ItemHasNoContents)) {
-        painter.save();
-        painter.setWorldTransform(item->itemTransform(root));
-        painter.setOpacity(opacity);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item->boundingRect();
-        item->paint(&painter, &option, nullptr);
-        painter.restore();
-    }
-    for (QGraphicsItem* c : children)
-        if (!(c->flags() & QGraphicsItem::ItemStacksBehindParent)) PaintTree(painter, c, root, opacity);
 }
 
 }  // namespace
@@ -375,12 +351,4 @@ void Page02::BangBang() {
     if (camera) camera->SetHandler(PointerType::Tap, [this](PointerEvent&) { TakePhoto(); });
 }
 
-QImage Page02::Picture() {
-    QImage picture(kPhotoWidth, kPhotoHeight, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintTree(painter, this, this, 1.0);
-    painter.end();
-    return picture;
-}
+QImage Page02::Picture() { return PictureOf(*this, QSize(kPhotoWidth, kPhotoHeight)); }

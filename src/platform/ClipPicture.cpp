@@ -1,0 +1,44 @@
+#include "ClipPicture.h"
+
+#include "Clip.h"
+
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <algorithm>
+
+namespace {
+
+// Paints an item and what lies on it, as the scene would, in the coordinates of root.
+void PaintTree(QPainter& painter, const QGraphicsItem* item, const QGraphicsItem* root, double opacity) {
+    if (!item->isVisible()) return;
+    if (item != root) opacity *= item->opacity();
+    if (opacity <= 0) return;
+    QList<QGraphicsItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->zValue() < b->zValue(); });
+    for (const QGraphicsItem* c : children)
+        if (c->flags() & QGraphicsItem::ItemStacksBehindParent) PaintTree(painter, c, root, opacity);
+    if (!(item->flags() & QGraphicsItem::ItemHasNoContents)) {
+        painter.save();
+        painter.setWorldTransform(item->itemTransform(root));
+        painter.setOpacity(opacity);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        const_cast<QGraphicsItem*>(item)->paint(&painter, &option, nullptr);
+        painter.restore();
+    }
+    for (const QGraphicsItem* c : children)
+        if (!(c->flags() & QGraphicsItem::ItemStacksBehindParent)) PaintTree(painter, c, root, opacity);
+}
+
+}  // namespace
+
+QImage PictureOf(const Clip& clip, QSize size) {
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    PaintTree(painter, &clip, &clip, 1.0);
+    painter.end();
+    return picture;
+}
