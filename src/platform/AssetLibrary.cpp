@@ -219,8 +219,11 @@ void AssetLibrary::PaintFrame(QPainter& painter, const ClipClass& cls, int frame
 
 void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const {
     // Rendered once per size on the screen and kept as a pixmap, so a glide only blits.
+    // Screen pixels: the painter's scale times the surface's pixel ratio (2 or 3 on tablets).
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QRectF device = painter.worldTransform().mapRect(box);
-    const QSize px(std::max(1, int(std::ceil(device.width()))), std::max(1, int(std::ceil(device.height()))));
+    const QSize px(std::max(1, int(std::ceil(device.width() * ratio))),
+                   std::max(1, int(std::ceil(device.height() * ratio))));
     const QString key = QStringLiteral("svg:%1:%2x%3").arg(file).arg(px.width()).arg(px.height());
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
