@@ -21,6 +21,7 @@ namespace {
 const QStringList kLanguages = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("ar"),
                                 QStringLiteral("lb")};
 const QColor kInk(0x2E, 0x3A, 0x59);
+constexpr int kPixmapCacheKb = 192 * 1024;
 
 QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
     const QJsonArray a = v.toArray();
@@ -109,6 +110,9 @@ std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStr
 }  // namespace
 
 AssetLibrary::AssetLibrary(const QString& root) {
+    // The clips' drawings and the rendered pictures live in Qt's pixmap cache; a page and its
+    // tiles at tablet resolution need far more than Qt's default 10 MB to stay cached.
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kPixmapCacheKb));
     LoadFonts();
     Load(root);
 }

@@ -7,6 +7,12 @@
 
 #include <QPainter>
 
+namespace {
+
+constexpr double kPaintMargin = 4;
+
+}  // namespace
+
 QPointF PointerEvent::LocalPos(const Clip* clip) const { return clip ? clip->mapFromScene(stagePos_) : stagePos_; }
 
 Clip::Clip(QString className) : className_(std::move(className)) {
@@ -20,6 +26,9 @@ Clip::Clip(const AssetLibrary& library, const QString& className) : className_(c
         return;
     }
     ownBounds_ = def_->bounds;
+    // Each clip keeps its drawing as a pixmap at screen scale: a glide or a fade then only blits,
+    // and the art is drawn again when its frame or its scale changes.
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     for (const ClipChildDef& c : def_->children) {
         auto* child = new Clip(library, c.className);
         child->SetName(c.name);
@@ -195,7 +204,10 @@ void Clip::StopRepeatingWork() {
     for (Clip* c : ChildClips()) c->StopRepeatingWork();
 }
 
-QRectF Clip::boundingRect() const { return ownBounds_; }
+QRectF Clip::boundingRect() const {
+    // Room for what the art draws just outside its box: the cards' shadow and antialiased edges.
+    return ownBounds_.isEmpty() ? ownBounds_ : ownBounds_.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin + 4);
+}
 
 void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (def_ && library_) library_->PaintFrame(*painter, *def_, frame_);
