@@ -93,8 +93,8 @@ function(daytiles_add_assets target)
 
   # --- fixed files: library, strings, art, fonts
   # The library and the strings are split by page group, so that each group is its own file.
-  file(GLOB library_files CONFIGURE_DEPENDS "${assets}/library/*.json" "${assets}/library.json")
-  file(GLOB string_files CONFIGURE_DEPENDS "${assets}/strings/*.tsv" "${assets}/strings.tsv")
+  file(GLOB library_files CONFIGURE_DEPENDS "${assets}/library/*.json")
+  file(GLOB string_files CONFIGURE_DEPENDS "${assets}/strings/*.tsv")
   list(SORT library_files)
   list(SORT string_files)
   set(static ${library_files} ${string_files} "${DAYTILES_FONT_ANDIKA}" "${DAYTILES_FONT_NASKH}")
