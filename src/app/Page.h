@@ -14,6 +14,10 @@ public:
     // Pages on which the day-change watch waits until another page is shown.
     virtual bool DefersDayChange() const { return false; }
 
+    // The frame of a language clip for a display language: 1 French, 2 English, 3 Arabic,
+    // 4 Lebanese; 0 for any other value.
+    static int LanguageFrame(const QString& language);
+
 protected:
     Services& services_;
 };

@@ -8,12 +8,6 @@
 
 namespace {
 
-struct LanguageFrame {
-    const char* code;
-    int frame;
-};
-constexpr std::array<LanguageFrame, 4> kFrames = {{{"french", 1}, {"english", 2}, {"arabic", 3}, {"lebanese", 4}}};
-
 struct Button {
     const char* name;
     void (Page01B::*handler)();
@@ -48,11 +42,10 @@ void Page01B::StopMouseInput() { newwidget->CloseIfOpen(); }
 
 void Page01B::ShowLanguage(const QString& language) {
     selectedlanguage = language;
-    for (const LanguageFrame& f : kFrames) {
-        if (language != QLatin1String(f.code)) continue;
-        for (const char* name : {"title", "question"})
-            if (Clip* c = Child(QString::fromLatin1(name))) c->ShowFrame(f.frame);
-    }
+    const int frame = LanguageFrame(language);
+    if (frame == 0) return;
+    for (const char* name : {"title", "question"})
+        if (Clip* c = Child(QString::fromLatin1(name))) c->ShowFrame(frame);
 }
 
 void Page01B::Go(const QString& route) {

@@ -22,14 +22,6 @@ QuestionPage::QuestionPage(Services& services, const QString& className, QString
     Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services));
 }
 
-int QuestionPage::LanguageFrame(const QString& language) {
-    static const std::array<QLatin1String, 4> codes = {QLatin1String("french"), QLatin1String("english"),
-                                                       QLatin1String("arabic"), QLatin1String("lebanese")};
-    for (size_t i = 0; i < codes.size(); ++i)
-        if (language == codes[i]) return int(i) + 1;
-    return 0;
-}
-
 void QuestionPage::BindAnswer(int& code, Clip*& slotTile) {
     code_ = &code;
     slotTile_ = &slotTile;

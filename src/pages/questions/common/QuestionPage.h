@@ -92,8 +92,6 @@ protected:
     virtual KeyValues ReplacedKeys() const { return {}; }
 
     // For the pages.
-    // The frame of a language clip: 1 French, 2 English, 3 Arabic, 4 Lebanese; 0 for another value.
-    static int LanguageFrame(const QString& language);
     Clip* Slot() const { return Child(key_); }
     QPointF SlotPlace() const;
     // The code of a tray tile; false for any other clip.
