@@ -148,15 +148,10 @@ void Page01::Confirm() {
         address.Set(QStringLiteral("page01b?animate=false&language=%1&season=fall&autocorrect=%2&audio=%1").arg(l, a));
         return;
     }
-    QStringList pieces;
-    for (const QString& n : address.ParameterNames()) {
-        QString v = address.Parameter(n);
-        if (n == QLatin1String("audio") || n == QLatin1String("language")) v = l;
-        else if (n == QLatin1String("autocorrect")) v = a;
-        else if (n == QLatin1String("animate")) v = QStringLiteral("false");
-        pieces << n + '=' + v;
-    }
-    QString query = pieces.join('&');
+    // Every pair kept in its place, the languages and the option replaced, nothing appended...
+    QString query = CarriedQuery(address.Value(), l, l, {},
+                                 {{QStringLiteral("autocorrect"), a}, {QStringLiteral("animate"), QStringLiteral("false")}});
+    // ...except a narration language the address lacks.
     if (address.Parameter(QStringLiteral("audio")).isEmpty()) query += QStringLiteral("&audio=") + l;
     address.Set(QStringLiteral("page01b?") + query);
 }
