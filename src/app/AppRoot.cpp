@@ -176,9 +176,8 @@ void AppRoot::CloseDialog() {
 void AppRoot::ResetConfirm() {
     // The answers go before the new day is recorded, as at start-up: a crash between the two
     // writes must not leave yesterday's answers standing as today's.
-    date = services_.clock.Now();
     services_.storage.WriteText(kStateFile, kFreshState);
-    services_.storage.WriteText(kDateFile, QString::number(date.date().day()));
+    RecordDay();
     CloseDialog();
     services_.address.Set(kFreshAddress);
 }
