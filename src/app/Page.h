@@ -1,5 +1,6 @@
 #pragma once
 
+#include "address/Language.h"
 #include "platform/Clip.h"
 #include "platform/Services.h"
 
@@ -13,10 +14,6 @@ public:
     virtual void Initialize() = 0;
     // Pages on which the day-change watch waits until another page is shown.
     virtual bool DefersDayChange() const { return false; }
-
-    // The frame of a language clip for a display language: 1 French, 2 English, 3 Arabic,
-    // 4 Lebanese; 0 for any other value.
-    static int LanguageFrame(const QString& language);
 
 protected:
     Services& services_;
@@ -37,4 +34,8 @@ public:
     virtual void ChangeAudioToFrench() = 0;
     virtual void ChangeAudioToArabic() = 0;
     virtual void ChangeAudioToLebanese() = 0;
+
+    // The display-language or narration-language operation of a language.
+    void ChangeDisplayTo(LanguageId id);
+    void ChangeAudioTo(LanguageId id);
 };

@@ -10,8 +10,6 @@ namespace {
 constexpr double kFadeSeconds = 0.3;
 constexpr QSizeF kCatcherSize(1024, 768);
 
-const std::array<QString, 4> kButtons = {QStringLiteral("english"), QStringLiteral("french"),
-                                         QStringLiteral("arabic"), QStringLiteral("lebanese")};
 
 }  // namespace
 
@@ -37,27 +35,21 @@ void StopCatchingPresses(FilledRect*& background) {
 
 AudioWidget::AudioWidget(Services& services) : Clip(services.assets, QStringLiteral("AudioWidget")), services_(services) {
     // Closed, the language buttons are hidden.
-    for (const QString& name : kButtons)
-        if (Clip* b = Child(name)) {
+    for (const Language& l : kLanguages)
+        if (Clip* b = Child(l.Code())) {
             b->SetVisible(false);
             b->SetAlpha(0);
         }
     if (Clip* button = Child(QStringLiteral("button")))
         button->SetHandler(PointerType::Tap, [this](PointerEvent& e) { showPanel(&e); });
-    const std::array<void (AudioWidget::*)(), 4> handlers = {
-        &AudioWidget::ChangeAudioToEnglish, &AudioWidget::ChangeAudioToFrench, &AudioWidget::ChangeAudioToArabic,
-        &AudioWidget::ChangeAudioToLebanese};
-    for (size_t i = 0; i < kButtons.size(); ++i)
-        if (Clip* b = Child(kButtons[i]))
-            b->SetHandler(PointerType::Tap, [this, h = handlers[i]](PointerEvent&) { (this->*h)(); });
+    for (const Language& l : kLanguages)
+        if (Clip* b = Child(l.Code()))
+            b->SetHandler(PointerType::Tap, [this, id = l.id](PointerEvent&) { Speak(names.Of(id)); });
 }
 
 void AudioWidget::Initialize() {
     isopen = false;
-    en_language = Sound(services_.sound, QStringLiteral("EN_Language"));
-    fr_language = Sound(services_.sound, QStringLiteral("FR_Language"));
-    ar_language = Sound(services_.sound, QStringLiteral("AR_ARABI"));
-    lb_language = Sound(services_.sound, QStringLiteral("LB_Language"));
+    names.Create(services_.sound);
 }
 
 void AudioWidget::showPanel(PointerEvent* event) {
@@ -72,8 +64,8 @@ void AudioWidget::CloseIfOpen() {
 
 void AudioWidget::Open() {
     isopen = true;
-    for (const QString& name : kButtons) {
-        Clip* b = Child(name);
+    for (const Language& l : kLanguages) {
+        Clip* b = Child(l.Code());
         if (!b) continue;
         b->SetVisible(true);
         Tweener::KillTweensOf(b);
@@ -85,8 +77,8 @@ void AudioWidget::Open() {
 
 void AudioWidget::Close() {
     isopen = false;
-    for (const QString& name : kButtons) {
-        Clip* b = Child(name);
+    for (const Language& l : kLanguages) {
+        Clip* b = Child(l.Code());
         if (!b) continue;
         Tweener::KillTweensOf(b);
         Tweener::To(b, Tweener::Property::Alpha, 0, kFadeSeconds, [b] { b->SetVisible(false); });
@@ -98,7 +90,7 @@ void AudioWidget::Speak(const Sound& name) const {
     if (isopen) name.Play();
 }
 
-void AudioWidget::ChangeAudioToEnglish() { Speak(en_language); }
-void AudioWidget::ChangeAudioToFrench() { Speak(fr_language); }
-void AudioWidget::ChangeAudioToArabic() { Speak(ar_language); }
-void AudioWidget::ChangeAudioToLebanese() { Speak(lb_language); }
+void AudioWidget::ChangeAudioToEnglish() { Speak(names.Of(LanguageId::English)); }
+void AudioWidget::ChangeAudioToFrench() { Speak(names.Of(LanguageId::French)); }
+void AudioWidget::ChangeAudioToArabic() { Speak(names.Of(LanguageId::Arabic)); }
+void AudioWidget::ChangeAudioToLebanese() { Speak(names.Of(LanguageId::Lebanese)); }

@@ -2,7 +2,7 @@
 
 #include "platform/Clip.h"
 #include "platform/Services.h"
-#include "platform/Sound.h"
+#include "SpokenLanguageNames.h"
 
 class FilledRect;
 
@@ -24,7 +24,7 @@ public:
     void ChangeAudioToLebanese();
 
     bool isopen = false;
-    Sound en_language, fr_language, ar_language, lb_language;
+    SpokenLanguageNames names;
     // While open: the transparent press catcher under the widget.
     FilledRect* background = nullptr;
 

@@ -7,9 +7,8 @@ constexpr int kSecondSetFrame = 11;
 
 }  // namespace
 
-std::optional<GlyphSet> GlyphSetOf(const QString& language) {
-    if (language == QLatin1String("english") || language == QLatin1String("french")) return GlyphSet::Western;
-    if (language == QLatin1String("arabic") || language == QLatin1String("lebanese")) return GlyphSet::Eastern;
+std::optional<DigitGlyphs> GlyphSetOf(const QString& language) {
+    if (const Language* l = Language::Find(language)) return l->digits;
     return std::nullopt;
 }
 
@@ -20,7 +19,7 @@ void Digit::SetDigit(int value, const QString& language) {
     const auto set = GlyphSetOf(language);
     if (!set) return;
     blank_ = value < 0 || value > 9;
-    if (!blank_) ShowFrame(value + (*set == GlyphSet::Western ? kFirstSetFrame : kSecondSetFrame));
+    if (!blank_) ShowFrame(value + (*set == DigitGlyphs::Western ? kFirstSetFrame : kSecondSetFrame));
     update();
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "address/Language.h"
 #include "platform/Clip.h"
 #include "platform/Services.h"
 
 #include <QString>
 #include <optional>
 
-// The digit glyphs a display language uses on the number tiles: the first set for "english"
-// and "french", the second (Eastern Arabic digits) for "arabic" and "lebanese", none for any
-// other text.
-enum class GlyphSet { Western, Eastern };
-std::optional<GlyphSet> GlyphSetOf(const QString& language);
+// The digit glyphs a display language uses on the number tiles (Eastern Arabic digits for the
+// Arabic-script languages); none for any other text.
+std::optional<DigitGlyphs> GlyphSetOf(const QString& language);
 
 // A digit tile (frames 1-10: 0 to 9 in Western digits, 11-20: in Eastern Arabic digits). It
 // keeps its value apart from the frame it shows, so a page can draw it again in another language.

@@ -9,51 +9,28 @@ namespace {
 
 constexpr double kFadeSeconds = 0.3;
 
-using HostCall = void (LanguageHostPage::*)();
-using WidgetCall = void (LanguageAudioWidget::*)();
-
-// One row per language, in the order of the panel's marks: a0..a3 are the display marks and
-// a4..a7 the narration marks of English, French, Lebanese and Arabic.
-struct LanguageRow {
-    const char* code;
-    const char* label;        // display label outside the panel, and the panel's display button
-    const char* smallLabel;   // narration label outside the panel
-    const char* soundButton;  // the panel's narration button
-    const char* displayMark;
-    const char* soundMark;
-    HostCall hostDisplay;
-    HostCall hostAudio;
-    WidgetCall pickDisplay;
-    WidgetCall pickAudio;
-};
-
-constexpr std::array<LanguageRow, 4> kRows = {{
-    {"english", "english", "english_small", "english_sound", "a0", "a4", &LanguageHostPage::ChangeToEnglish,
-     &LanguageHostPage::ChangeAudioToEnglish, &LanguageAudioWidget::ChangeToEnglish,
-     &LanguageAudioWidget::ChangeAudioToEnglish},
-    {"french", "french", "french_small", "french_sound", "a1", "a5", &LanguageHostPage::ChangeToFrench,
-     &LanguageHostPage::ChangeAudioToFrench, &LanguageAudioWidget::ChangeToFrench,
-     &LanguageAudioWidget::ChangeAudioToFrench},
-    {"lebanese", "lebanese", "lebanese_small", "lebanese_sound", "a2", "a6", &LanguageHostPage::ChangeToLebanese,
-     &LanguageHostPage::ChangeAudioToLebanese, &LanguageAudioWidget::ChangeToLebanese,
-     &LanguageAudioWidget::ChangeAudioToLebanese},
-    {"arabic", "arabic", "arabic_small", "arabic_sound", "a3", "a7", &LanguageHostPage::ChangeToArabic,
-     &LanguageHostPage::ChangeAudioToArabic, &LanguageAudioWidget::ChangeToArabic,
-     &LanguageAudioWidget::ChangeAudioToArabic},
-}};
-
-const LanguageRow* RowOf(const QString& code) {
-    for (const LanguageRow& r : kRows)
-        if (code == QLatin1String(r.code)) return &r;
-    return nullptr;
+// The panel's marks: a0..a3 show the display language and a4..a7 the narration language, each
+// group in the order English, French, Lebanese, Arabic.
+int MarkOf(LanguageId id) {
+    switch (id) {
+    case LanguageId::English: return 0;
+    case LanguageId::French: return 1;
+    case LanguageId::Lebanese: return 2;
+    case LanguageId::Arabic: break;
+    }
+    return 3;
 }
 
-QString S(const char* name) { return QString::fromLatin1(name); }
+// Each language has a display label (also the panel's display button), a narration label and a
+// narration button in the panel, named after its code.
+QString Label(const Language& l, bool display) { return display ? l.Code() : l.Code() + QStringLiteral("_small"); }
+QString SoundButton(const Language& l) { return l.Code() + QStringLiteral("_sound"); }
+QString Mark(const Language& l, bool display) { return QStringLiteral("a%1").arg(MarkOf(l.id) + (display ? 0 : 4)); }
 
 }  // namespace
 
-LanguageAudioWidget::LanguageAudioWidget(Services& services)
-    : Clip(services.assets, QStringLiteral("LanguageAudioWidget")), services_(services) {
+LanguageAudioWidget::LanguageAudioWidget(Services& services, LanguageHostPage* host)
+    : Clip(services.assets, QStringLiteral("LanguageAudioWidget")), host_(host), services_(services) {
     if (Clip* panel = Panel()) {
         panel->SetVisible(false);
         panel->SetAlpha(0);
@@ -65,8 +42,6 @@ LanguageAudioWidget::LanguageAudioWidget(Services& services)
 
 Clip* LanguageAudioWidget::Panel() const { return Child(QStringLiteral("panel")); }
 
-LanguageHostPage* LanguageAudioWidget::Host() const { return dynamic_cast<LanguageHostPage*>(ParentClip()); }
-
 void LanguageAudioWidget::OnTap(Clip* clip, std::function<void()> action) {
     if (!clip) return;
     clip->SetHandler(PointerType::Tap, [action = std::move(action)](PointerEvent& e) {
@@ -76,29 +51,29 @@ void LanguageAudioWidget::OnTap(Clip* clip, std::function<void()> action) {
 }
 
 void LanguageAudioWidget::Wire() {
-    for (const LanguageRow& r : kRows) {
-        OnTap(Child(S(r.label)), [this] { showPanel(); });
-        OnTap(Child(S(r.smallLabel)), [this] { showPanel(); });
+    for (const Language& l : kLanguages) {
+        OnTap(Child(Label(l, true)), [this] { showPanel(); });
+        OnTap(Child(Label(l, false)), [this] { showPanel(); });
     }
     Clip* panel = Panel();
     if (!panel) return;
     OnTap(panel->Child(QStringLiteral("ok")), [this] { ClosePanelOk(); });
     OnTap(panel->Child(QStringLiteral("cancel")), [this] { ClosePanelCancel(); });
-    for (const LanguageRow& r : kRows) {
-        OnTap(panel->Child(S(r.label)), [this, call = r.pickDisplay] { (this->*call)(); });
-        OnTap(panel->Child(S(r.soundButton)), [this, call = r.pickAudio] { (this->*call)(); });
+    for (const Language& l : kLanguages) {
+        OnTap(panel->Child(Label(l, true)), [this, id = l.id] { PickDisplay(id); });
+        OnTap(panel->Child(SoundButton(l)), [this, id = l.id] { PickAudio(id); });
     }
 }
 
 void LanguageAudioWidget::ShowInGroup(bool display, const QString& language) {
-    const LanguageRow* chosen = RowOf(language);
+    const Language* chosen = Language::Find(language);
     if (!chosen) return;
     Clip* panel = Panel();
-    for (const LanguageRow& r : kRows) {
-        const bool on = &r == chosen;
-        if (Clip* label = Child(S(display ? r.label : r.smallLabel))) label->SetVisible(on);
+    for (const Language& l : kLanguages) {
+        const bool on = &l == chosen;
+        if (Clip* label = Child(Label(l, display))) label->SetVisible(on);
         if (panel)
-            if (Clip* mark = panel->Child(S(display ? r.displayMark : r.soundMark))) mark->SetVisible(on);
+            if (Clip* mark = panel->Child(Mark(l, display))) mark->SetVisible(on);
     }
 }
 
@@ -109,46 +84,36 @@ void LanguageAudioWidget::Configure(const QString& language, const QString& audi
 
 void LanguageAudioWidget::Initialize(const QString& language, const QString& audio) {
     isopen = false;
-    en_language = Sound(services_.sound, QStringLiteral("EN_Language"));
-    fr_language = Sound(services_.sound, QStringLiteral("FR_Language"));
-    ar_language = Sound(services_.sound, QStringLiteral("AR_ARABI"));
-    lb_language = Sound(services_.sound, QStringLiteral("LB_Language"));
+    names.Create(services_.sound);
     oldlanguage = newlanguage = language;
     oldsound = newsound = audio;
     Configure(language, audio);
 }
 
-void LanguageAudioWidget::PickAudio(const QString& language, const Sound& name) {
+void LanguageAudioWidget::PickAudio(LanguageId id) {
     if (!isopen) return;
-    name.Play();
+    names.Of(id).Play();
+    const QString language = Language::CodeOf(id);
     ShowInGroup(false, language);
     newsound = language;
 }
 
-void LanguageAudioWidget::PickDisplay(const QString& language, void (LanguageAudioWidget::*audio)()) {
+void LanguageAudioWidget::PickDisplay(LanguageId id) {
     if (!isopen) return;
+    const QString language = Language::CodeOf(id);
     ShowInGroup(true, language);
     newlanguage = language;
-    (this->*audio)();
+    PickAudio(id);
 }
 
-void LanguageAudioWidget::ChangeAudioToEnglish() { PickAudio(QStringLiteral("english"), en_language); }
-void LanguageAudioWidget::ChangeAudioToFrench() { PickAudio(QStringLiteral("french"), fr_language); }
-void LanguageAudioWidget::ChangeAudioToArabic() { PickAudio(QStringLiteral("arabic"), ar_language); }
-void LanguageAudioWidget::ChangeAudioToLebanese() { PickAudio(QStringLiteral("lebanese"), lb_language); }
-
-void LanguageAudioWidget::ChangeToEnglish() {
-    PickDisplay(QStringLiteral("english"), &LanguageAudioWidget::ChangeAudioToEnglish);
-}
-void LanguageAudioWidget::ChangeToFrench() {
-    PickDisplay(QStringLiteral("french"), &LanguageAudioWidget::ChangeAudioToFrench);
-}
-void LanguageAudioWidget::ChangeToArabic() {
-    PickDisplay(QStringLiteral("arabic"), &LanguageAudioWidget::ChangeAudioToArabic);
-}
-void LanguageAudioWidget::ChangeToLebanese() {
-    PickDisplay(QStringLiteral("lebanese"), &LanguageAudioWidget::ChangeAudioToLebanese);
-}
+void LanguageAudioWidget::ChangeAudioToEnglish() { PickAudio(LanguageId::English); }
+void LanguageAudioWidget::ChangeAudioToFrench() { PickAudio(LanguageId::French); }
+void LanguageAudioWidget::ChangeAudioToArabic() { PickAudio(LanguageId::Arabic); }
+void LanguageAudioWidget::ChangeAudioToLebanese() { PickAudio(LanguageId::Lebanese); }
+void LanguageAudioWidget::ChangeToEnglish() { PickDisplay(LanguageId::English); }
+void LanguageAudioWidget::ChangeToFrench() { PickDisplay(LanguageId::French); }
+void LanguageAudioWidget::ChangeToArabic() { PickDisplay(LanguageId::Arabic); }
+void LanguageAudioWidget::ChangeToLebanese() { PickDisplay(LanguageId::Lebanese); }
 
 void LanguageAudioWidget::showPanel() {
     if (isopen) return;
@@ -174,9 +139,9 @@ void LanguageAudioWidget::ClosePanelOk() {
     isopen = false;
     oldlanguage = newlanguage;
     oldsound = newsound;
-    if (LanguageHostPage* host = Host()) {
-        if (const LanguageRow* r = RowOf(oldlanguage)) (host->*(r->hostDisplay))();
-        if (const LanguageRow* r = RowOf(oldsound)) (host->*(r->hostAudio))();
+    if (host_) {
+        if (const Language* l = Language::Find(oldlanguage)) host_->ChangeDisplayTo(l->id);
+        if (const Language* l = Language::Find(oldsound)) host_->ChangeAudioTo(l->id);
     }
     FadeOut();
 }

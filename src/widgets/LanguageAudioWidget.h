@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/Page.h"
 #include "platform/Clip.h"
 #include "platform/Services.h"
-#include "platform/Sound.h"
+#include "SpokenLanguageNames.h"
 
+#include <QPointer>
 #include <functional>
-
-class LanguageHostPage;
 
 // The language and narration widget of the home menu, the day board and the question pages:
 // two labels show the host page's display and narration languages; a tap on either opens a
@@ -17,7 +17,8 @@ class LanguageHostPage;
 class LanguageAudioWidget : public Clip {
     Q_OBJECT
 public:
-    explicit LanguageAudioWidget(Services& services);
+    // Without a host, OK only closes the panel.
+    explicit LanguageAudioWidget(Services& services, LanguageHostPage* host = nullptr);
 
     // Shows the languages without changing any field; a value outside the four leaves its group.
     void Configure(const QString& language, const QString& audio);
@@ -41,19 +42,20 @@ public:
 
     bool isopen = false;
     QString oldlanguage, oldsound, newlanguage, newsound;
-    Sound en_language, fr_language, ar_language, lb_language;
+    SpokenLanguageNames names;
 
 private:
-    LanguageHostPage* Host() const;
     Clip* Panel() const;
     void Wire();
     void OnTap(Clip* clip, std::function<void()> action);
     // Shows a language in the display group (labels and a0..a3) or the narration group
     // (small labels and a4..a7); a value outside the four changes nothing.
     void ShowInGroup(bool display, const QString& language);
-    void PickAudio(const QString& language, const Sound& name);
-    void PickDisplay(const QString& language, void (LanguageAudioWidget::*audio)());
+    void PickAudio(LanguageId id);
+    // Also picks the same narration language.
+    void PickDisplay(LanguageId id);
     void FadeOut();
 
+    QPointer<LanguageHostPage> host_;
     Services& services_;
 };

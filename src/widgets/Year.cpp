@@ -10,9 +10,9 @@ constexpr int kSecondSetFrame = 7;
 constexpr int kLowestYear = 1000;
 constexpr int kHighestYear = 9999;
 
-QString YearText(int year, GlyphSet set) {
+QString YearText(int year, DigitGlyphs set) {
     QString text = QString::number(year);
-    if (set == GlyphSet::Eastern)
+    if (set == DigitGlyphs::Eastern)
         for (QChar& c : text) c = QChar(0x0660 + c.digitValue());
     return text;
 }
@@ -27,7 +27,7 @@ void Year::SetDigit(int year, const QString& language) {
     number = year;
     const auto set = GlyphSetOf(language);
     if (!set) return;
-    const int first = *set == GlyphSet::Western ? kFirstSetFrame : kSecondSetFrame;
+    const int first = *set == DigitGlyphs::Western ? kFirstSetFrame : kSecondSetFrame;
     if (year >= kFirstFramedYear && year <= kLastFramedYear) {
         look_ = Look::Framed;
         ShowFrame(year - kFirstFramedYear + first);

@@ -15,7 +15,7 @@ const QStringList kLanguages = {"english", "french", "lebanese", "arabic"};
 class RecordingHost : public LanguageHostPage {
 public:
     explicit RecordingHost(Services& s) : LanguageHostPage(s, QStringLiteral("RecordingHost")) {
-        widget = Install(QStringLiteral("newwidget"), new LanguageAudioWidget(s));
+        widget = Install(QStringLiteral("newwidget"), new LanguageAudioWidget(s, this));
         widget->SetPosition(754, 8);
     }
     void Initialize() override {

@@ -1,5 +1,7 @@
 #include "DayRecord.h"
 
+#include "address/Language.h"
+
 namespace DayRecord {
 
 namespace {
@@ -28,6 +30,11 @@ bool IsSeasonName(const QString& name) {
     for (const char* s : kSeasonNames)
         if (name == QLatin1String(s)) return true;
     return false;
+}
+
+int NationalFrame(const QString& language) {
+    const Language* l = Language::Find(language);
+    return l && l->id == LanguageId::Lebanese ? 2 : 1;
 }
 
 }  // namespace DayRecord

@@ -37,6 +37,10 @@ QString SeasonOfMonth(int monthCode);
 // Whether a text is one of the four season names.
 bool IsSeasonName(const QString& name);
 
+// The frame of the `National` event tile: the Lebanese flag under "lebanese", the generic
+// national day under every other display language.
+int NationalFrame(const QString& language);
+
 // The device clock counts weekdays 0 Sunday to 6 Saturday, the codes 0 Monday to 6 Sunday.
 inline int WeekdayCodeOfClockDay(int clockDay) { return (clockDay + 6) % 7; }
 inline int ClockDayOfWeekdayCode(int code) { return (code + 1) % 7; }

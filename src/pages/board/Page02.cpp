@@ -32,7 +32,7 @@ enum class TileKind { Season, Meteo, Activity, Weekday, Year, Month, Digit };
 // Where a control leads, and the prompt heard over that page in each narration language.
 struct Page02::Destination {
     const char* route;
-    std::array<Prompt, 4> prompts;  // arabic, english, french, lebanese; no field: no prompt
+    std::array<Prompt, 4> prompts;  // in the language table's order; no field: no prompt
 };
 
 // An answer tile: its key, the slot it stands in, its offset from the slot, the field that holds
@@ -50,24 +50,17 @@ namespace {
 
 QString S(const char* text) { return QString::fromLatin1(text); }
 
-// The display and narration languages, in the order of the prompt columns below.
-struct Language {
-    const char* code;
-    int frame;           // of the holder, the title, the notice, the month tile and, after a switch, the weekday tiles
+// What the board shows differently for each language, in the language table's order.
+struct LanguageLayout {
     int openingWeekday;  // the weekday tiles' frame when the board is built
     QPointF units;       // where a switch puts the units slot
 };
-constexpr std::array<Language, 4> kLanguages = {{{"arabic", 3, 7, {753.3, 144.35}},
-                                                 {"english", 2, 2, {291, 146.75}},
-                                                 {"french", 1, 1, {290, 146.4}},
-                                                 {"lebanese", 4, 4, {753.45, 144.45}}}};
-
-const Language* LanguageOf(const QString& code) {
-    for (const Language& l : kLanguages)
-        if (code == QLatin1String(l.code)) return &l;
-    return nullptr;
-}
-int IndexOf(const Language& l) { return int(&l - kLanguages.data()); }
+constexpr std::array<LanguageLayout, kLanguages.size()> kLayouts = {{
+    {1, {290, 146.4}},        // French
+    {2, {291, 146.75}},       // English
+    {7, {753.3, 144.35}},     // Arabic
+    {4, {753.45, 144.45}},    // Lebanese
+}};
 
 // The day's single digit moves the units slot this far left, into the middle of the pair.
 constexpr double kSingleDigitShift = 47;
@@ -79,44 +72,23 @@ enum DestinationId { kNumber, kMonth, kYear, kYesterday, kToday, kTomorrow, kAct
 
 const std::array<Page02::Destination, 11> kDestinations = {{
     {"numberpage",
-     {{{&Page02::ar_date, "AR_Date"}, {&Page02::en_day, "EN_Day"}, {&Page02::fr_day, "FR_Day"}, {&Page02::lb_day, "LB_Day"}}}},
+     {{{&Page02::fr_day, "FR_Day"}, {&Page02::en_day, "EN_Day"}, {&Page02::ar_date, "AR_Date"}, {&Page02::lb_day, "LB_Day"}}}},
     {"monthpage",
-     {{{&Page02::ar_month, "AR_Month"},
-       {&Page02::en_month, "EN_Month"},
-       {&Page02::fr_month, "FR_Month"},
-       {&Page02::lb_month, "LB_Month"}}}},
+     {{{&Page02::fr_month, "FR_Month"}, {&Page02::en_month, "EN_Month"}, {&Page02::ar_month, "AR_Month"}, {&Page02::lb_month, "LB_Month"}}}},
     {"yearpage",
-     {{{&Page02::ar_year, "AR_Year"}, {&Page02::en_year, "EN_Year"}, {&Page02::fr_year, "FR_Year"}, {&Page02::lb_year, "LB_Year"}}}},
+     {{{&Page02::fr_year, "FR_Year"}, {&Page02::en_year, "EN_Year"}, {&Page02::ar_year, "AR_Year"}, {&Page02::lb_year, "LB_Year"}}}},
     {"yesterdaypage",
-     {{{&Page02::ar_yesterday, "AR_Yesterday"},
-       {&Page02::en_yesterday, "EN_Yesterday"},
-       {&Page02::fr_yesterday, "FR_Yesterday"},
-       {&Page02::lb_yesterday, "LB_Yesterday"}}}},
+     {{{&Page02::fr_yesterday, "FR_Yesterday"}, {&Page02::en_yesterday, "EN_Yesterday"}, {&Page02::ar_yesterday, "AR_Yesterday"}, {&Page02::lb_yesterday, "LB_Yesterday"}}}},
     {"todaypage",
-     {{{&Page02::ar_day, "AR_Day"},
-       {&Page02::en_today, "EN_Today"},
-       {&Page02::fr_today, "FR_Today"},
-       {&Page02::lb_today, "LB_Today"}}}},
+     {{{&Page02::fr_today, "FR_Today"}, {&Page02::en_today, "EN_Today"}, {&Page02::ar_day, "AR_Day"}, {&Page02::lb_today, "LB_Today"}}}},
     {"tomorrowpage",
-     {{{&Page02::ar_tomorrow, "AR_Tomorrow"},
-       {&Page02::en_tomorrow, "EN_Tomorrow"},
-       {&Page02::fr_tomorrow, "FR_Tomorrow"},
-       {&Page02::lb_tomorrow, "LB_Tomorrow"}}}},
+     {{{&Page02::fr_tomorrow, "FR_Tomorrow"}, {&Page02::en_tomorrow, "EN_Tomorrow"}, {&Page02::ar_tomorrow, "AR_Tomorrow"}, {&Page02::lb_tomorrow, "LB_Tomorrow"}}}},
     {"activitypage",
-     {{{&Page02::ar_mounasaba, "AR_Mounasaba"},
-       {&Page02::en_activity, "EN_Activity"},
-       {&Page02::fr_activity, "FR_Activity"},
-       {&Page02::lb_activity, "LB_Activity"}}}},
+     {{{&Page02::fr_activity, "FR_Activity"}, {&Page02::en_activity, "EN_Activity"}, {&Page02::ar_mounasaba, "AR_Mounasaba"}, {&Page02::lb_activity, "LB_Activity"}}}},
     {"meteopage",
-     {{{&Page02::ar_weather, "AR_Weather"},
-       {&Page02::en_weather, "EN_Weather"},
-       {&Page02::fr_weather, "FR_Weather"},
-       {&Page02::lb_weather, "LB_Weather"}}}},
+     {{{&Page02::fr_weather, "FR_Weather"}, {&Page02::en_weather, "EN_Weather"}, {&Page02::ar_weather, "AR_Weather"}, {&Page02::lb_weather, "LB_Weather"}}}},
     {"seasonpage",
-     {{{&Page02::ar_season, "AR_Season"},
-       {&Page02::en_season, "EN_Season"},
-       {&Page02::fr_season, "FR_Season"},
-       {&Page02::lb_season, "LB_Season"}}}},
+     {{{&Page02::fr_season, "FR_Season"}, {&Page02::en_season, "EN_Season"}, {&Page02::ar_season, "AR_Season"}, {&Page02::lb_season, "LB_Season"}}}},
     {"clock", {}},
     {"page01b", {}},
 }};
@@ -152,7 +124,7 @@ QString TileClass(TileKind kind, int code) {
 }  // namespace
 
 Page02::Page02(Services& services) : LanguageHostPage(services, QStringLiteral("Page02")) {
-    newwidget = Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services));
+    newwidget = Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services, this));
     Install(QStringLiteral("horloge"), new Horloge(services));
 }
 
@@ -191,7 +163,7 @@ void Page02::Initialize() {
     if (newwidget) newwidget->Initialize(language, audio);
 
     // The holder's frame places the slots for the language before the tiles are put on them.
-    if (const Language* l = LanguageOf(language))
+    if (const Language* l = Language::Find(language))
         for (const char* name : {"holder", "title", "autotext"})
             if (Clip* c = Child(S(name))) c->ShowFrame(l->frame);
 
@@ -228,7 +200,7 @@ void Page02::Initialize() {
 
 void Page02::MakeTile(const TileRow& row, const QString& value) {
     const int code = Address::ReadCode(value);
-    const Language* language = LanguageOf(selectedlanguage);
+    const Language* language = Language::Find(selectedlanguage);
     Clip* tile = nullptr;
     if (row.kind == TileKind::Year) {
         oldyear = new Year(services_);
@@ -243,9 +215,9 @@ void Page02::MakeTile(const TileRow& row, const QString& value) {
         const QString cls = TileClass(row.kind, code);
         if (cls.isEmpty()) return;
         tile = new Clip(services_.assets, cls);
-        if (row.kind == TileKind::Weekday && language) tile->ShowFrame(language->openingWeekday);
+        if (row.kind == TileKind::Weekday && language) tile->ShowFrame(kLayouts[language->Index()].openingWeekday);
         if (row.kind == TileKind::Month && language) tile->ShowFrame(language->frame);
-        if (cls == QLatin1String("National")) tile->ShowFrame(selectedlanguage == QLatin1String("lebanese") ? 2 : 1);
+        if (cls == QLatin1String("National")) tile->ShowFrame(DayRecord::NationalFrame(selectedlanguage));
         tile->SetMouseChildren(false);
         this->*row.field = tile;
     }
@@ -271,8 +243,8 @@ void Page02::Go(const Destination& destination) {
     services_.address.Set(S(destination.route) + '?' + query);
     // The router has shown the next page by now; this board waits to be deleted until its
     // one-shot work is done, and the prompt belongs to the player, so it plays over that page.
-    if (const Language* audio = LanguageOf(selectedaudio)) {
-        const Prompt& p = destination.prompts[size_t(IndexOf(*audio))];
+    if (const Language* audio = Language::Find(selectedaudio)) {
+        const Prompt& p = destination.prompts[audio->Index()];
         if (p.field) (this->*p.field).Play();
     }
 }
@@ -293,19 +265,20 @@ void Page02::StopMouseInput() {
     if (newwidget) newwidget->CloseIfOpen();
 }
 
-void Page02::ChangeToEnglish() { SwitchLanguage(QStringLiteral("english")); }
-void Page02::ChangeToFrench() { SwitchLanguage(QStringLiteral("french")); }
-void Page02::ChangeToArabic() { SwitchLanguage(QStringLiteral("arabic")); }
-void Page02::ChangeToLebanese() { SwitchLanguage(QStringLiteral("lebanese")); }
+void Page02::ChangeToEnglish() { SwitchLanguage(Language::CodeOf(LanguageId::English)); }
+void Page02::ChangeToFrench() { SwitchLanguage(Language::CodeOf(LanguageId::French)); }
+void Page02::ChangeToArabic() { SwitchLanguage(Language::CodeOf(LanguageId::Arabic)); }
+void Page02::ChangeToLebanese() { SwitchLanguage(Language::CodeOf(LanguageId::Lebanese)); }
 
 void Page02::SwitchLanguage(const QString& code) {
-    const Language* language = LanguageOf(code);
+    const Language* language = Language::Find(code);
     if (!language) return;
     selectedlanguage = code;
     for (const char* name : {"holder", "title", "autotext"})
         if (Clip* c = Child(S(name))) c->ShowFrame(language->frame);
     if (Clip* units = Slot(QStringLiteral("seconddigit"))) {
-        units->SetPosition(language->units.x(), language->units.y());
+        const QPointF place = kLayouts[language->Index()].units;
+        units->SetPosition(place.x(), place.y());
         if (SingleDigitDay()) units->SetX(units->X() - kSingleDigitShift);
     }
     // The date and weekday tiles follow their slots; the event, weather and season tiles stay.

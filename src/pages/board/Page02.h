@@ -46,10 +46,10 @@ public:
     void ChangeToFrench() override;
     void ChangeToArabic() override;
     void ChangeToLebanese() override;
-    void ChangeAudioToEnglish() override { selectedaudio = QStringLiteral("english"); }
-    void ChangeAudioToFrench() override { selectedaudio = QStringLiteral("french"); }
-    void ChangeAudioToArabic() override { selectedaudio = QStringLiteral("arabic"); }
-    void ChangeAudioToLebanese() override { selectedaudio = QStringLiteral("lebanese"); }
+    void ChangeAudioToEnglish() override { selectedaudio = Language::CodeOf(LanguageId::English); }
+    void ChangeAudioToFrench() override { selectedaudio = Language::CodeOf(LanguageId::French); }
+    void ChangeAudioToArabic() override { selectedaudio = Language::CodeOf(LanguageId::Arabic); }
+    void ChangeAudioToLebanese() override { selectedaudio = Language::CodeOf(LanguageId::Lebanese); }
     // Writes the state file with the display language chosen in the widget.
     void SaveToFile();
 

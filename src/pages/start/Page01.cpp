@@ -4,6 +4,7 @@
 #include "platform/Timer.h"
 #include "platform/Tweener.h"
 #include "address/Address.h"
+#include "address/Language.h"
 
 #include <array>
 
@@ -25,16 +26,8 @@ constexpr std::array<LeafOffset, 6> kLeaves = {{{"leaf_dr", 25, 25},
                                                 {"leaf_ur", 25, -25},
                                                 {"leaf_ul", -25, -25}}};
 
-struct LanguageChoice {
-    const char* code;
-    const char* button;
-    const char* tick;
-};
-// By selectedlang: the address code, the button and its tick.
-constexpr std::array<LanguageChoice, 4> kChoices = {{{"french", "french", "frenchtick"},
-                                                     {"english", "english", "englishtick"},
-                                                     {"arabic", "arabic", "arabictick"},
-                                                     {"lebanese", "lebanese", "lebanesetick"}}};
+// A language's button is named by its code and its tick by the code and "tick".
+QString TickOf(const Language& l) { return l.Code() + QStringLiteral("tick"); }
 
 // The clips that fade in during the opening animation.
 constexpr std::array<const char*, 9> kFadeIn = {"flags",   "frenchtick", "englishtick", "arabictick", "lebanesetick",
@@ -50,16 +43,13 @@ void Page01::Initialize() {
     const QString language = address.Parameter(QStringLiteral("language"));
     const QString autocorrect = address.Parameter(QStringLiteral("autocorrect"));
 
-    en_language = Sound(services_.sound, QStringLiteral("EN_Language"));
-    fr_language = Sound(services_.sound, QStringLiteral("FR_Language"));
-    ar_language = Sound(services_.sound, QStringLiteral("AR_ARABI"));
-    lb_language = Sound(services_.sound, QStringLiteral("LB_Language"));
+    names.Create(services_.sound);
 
     if (Clip* flags = Child(QStringLiteral("flags"))) flags->SetMouseEnabled(false);
     SetOption(true);
 
-    for (int i = 0; i < int(kChoices.size()); ++i) {
-        if (Clip* button = Child(QString::fromLatin1(kChoices[i].button)))
+    for (int i = 0; i < int(kLanguages.size()); ++i) {
+        if (Clip* button = Child(kLanguages[size_t(i)].Code()))
             button->SetHandler(PointerType::Tap, [this, i](PointerEvent&) { Select(i, true); });
     }
     if (Clip* text = Child(QStringLiteral("autotext")))
@@ -80,8 +70,7 @@ void Page01::Initialize() {
         MoveLeavesOut(false);
     }
 
-    for (int i = 0; i < int(kChoices.size()); ++i)
-        if (language == QLatin1String(kChoices[i].code)) Select(i, false);
+    if (const Language* l = Language::Find(language)) Select(l->frame - 1, false);
 
     if (autocorrect == QLatin1String("false")) UnCheckBox();
     else if (autocorrect == QLatin1String("true")) CheckerBoxClicked();
@@ -122,13 +111,12 @@ void Page01::MoveLeavesOut(bool animated) {
 
 void Page01::Select(int lang, bool tapped) {
     selectedlang = lang;
-    for (int i = 0; i < int(kChoices.size()); ++i)
-        if (Clip* tick = Child(QString::fromLatin1(kChoices[i].tick))) tick->SetVisible(i == lang);
+    for (int i = 0; i < int(kLanguages.size()); ++i)
+        if (Clip* tick = Child(TickOf(kLanguages[size_t(i)]))) tick->SetVisible(i == lang);
     for (const char* name : {"header", "confirm", "autotext"})
         if (Clip* c = Child(QString::fromLatin1(name))) c->ShowFrame(lang + 1);
     if (!tapped) return;
-    const std::array<const Sound*, 4> names = {&fr_language, &en_language, &ar_language, &lb_language};
-    names[lang]->Play();
+    names.Of(kLanguages[size_t(lang)].id).Play();
 }
 
 void Page01::SetOption(bool on) {
@@ -143,7 +131,7 @@ void Page01::UnCheckBox() { SetOption(false); }
 void Page01::Confirm() {
     AddressStore& address = services_.address;
     const QString a = autocorrection ? QStringLiteral("true") : QStringLiteral("false");
-    const QString l = QString::fromLatin1(kChoices[selectedlang].code);
+    const QString l = kLanguages[size_t(selectedlang)].Code();
     if (address.Parameter(QStringLiteral("language")).isEmpty()) {
         address.Set(QStringLiteral("page01b?animate=false&language=%1&season=fall&autocorrect=%2&audio=%1").arg(l, a));
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Page.h"
-#include "platform/Sound.h"
+#include "widgets/SpokenLanguageNames.h"
 
 class Timer;
 
@@ -27,7 +27,7 @@ public:
     // 0 french, 1 english, 2 arabic, 3 lebanese: the language's frame number minus 1.
     int selectedlang = 1;
     bool autocorrection = true;
-    Sound en_language, fr_language, ar_language, lb_language;
+    SpokenLanguageNames names;
 
 private:
     void Select(int lang, bool tapped);

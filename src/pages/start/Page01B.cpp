@@ -21,7 +21,7 @@ constexpr std::array<Button, 5> kButtons = {{{"home", &Page01B::HomePressed},
 }  // namespace
 
 Page01B::Page01B(Services& services) : LanguageHostPage(services, QStringLiteral("Page01B")) {
-    newwidget = Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services));
+    newwidget = Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services, this));
 }
 
 void Page01B::Initialize() {
@@ -42,7 +42,7 @@ void Page01B::StopMouseInput() { newwidget->CloseIfOpen(); }
 
 void Page01B::ShowLanguage(const QString& language) {
     selectedlanguage = language;
-    const int frame = LanguageFrame(language);
+    const int frame = Language::FrameOf(language);
     if (frame == 0) return;
     for (const char* name : {"title", "question"})
         if (Clip* c = Child(QString::fromLatin1(name))) c->ShowFrame(frame);

@@ -14,14 +14,14 @@ public:
     void Initialize() override;
 
     void StopMouseInput() override;
-    void ChangeToEnglish() override { ShowLanguage(QStringLiteral("english")); }
-    void ChangeToFrench() override { ShowLanguage(QStringLiteral("french")); }
-    void ChangeToArabic() override { ShowLanguage(QStringLiteral("arabic")); }
-    void ChangeToLebanese() override { ShowLanguage(QStringLiteral("lebanese")); }
-    void ChangeAudioToEnglish() override { selectedaudio = QStringLiteral("english"); }
-    void ChangeAudioToFrench() override { selectedaudio = QStringLiteral("french"); }
-    void ChangeAudioToArabic() override { selectedaudio = QStringLiteral("arabic"); }
-    void ChangeAudioToLebanese() override { selectedaudio = QStringLiteral("lebanese"); }
+    void ChangeToEnglish() override { ShowLanguage(Language::CodeOf(LanguageId::English)); }
+    void ChangeToFrench() override { ShowLanguage(Language::CodeOf(LanguageId::French)); }
+    void ChangeToArabic() override { ShowLanguage(Language::CodeOf(LanguageId::Arabic)); }
+    void ChangeToLebanese() override { ShowLanguage(Language::CodeOf(LanguageId::Lebanese)); }
+    void ChangeAudioToEnglish() override { selectedaudio = Language::CodeOf(LanguageId::English); }
+    void ChangeAudioToFrench() override { selectedaudio = Language::CodeOf(LanguageId::French); }
+    void ChangeAudioToArabic() override { selectedaudio = Language::CodeOf(LanguageId::Arabic); }
+    void ChangeAudioToLebanese() override { selectedaudio = Language::CodeOf(LanguageId::Lebanese); }
 
     void HomePressed() { Go(QStringLiteral("page01")); }
     void EnterCalendar() { Go(QStringLiteral("page02")); }

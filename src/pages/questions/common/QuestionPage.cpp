@@ -19,7 +19,7 @@ constexpr std::array<const char*, 4> kLanguageClips = {"date", "title", "confirm
 QuestionPage::QuestionPage(Services& services, const QString& className, QString key, QPointF offset)
     : LanguageHostPage(services, className), key_(std::move(key)), offset_(offset) {
     Install(QStringLiteral("horloge"), new Horloge(services));
-    Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services));
+    Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services, this));
 }
 
 void QuestionPage::BindAnswer(int& code, Clip*& slotTile) {
@@ -106,7 +106,7 @@ void QuestionPage::ShowSeason(const QString& season) {
 }
 
 void QuestionPage::ShowLanguageFrames(const QString& language) {
-    const int frame = LanguageFrame(language);
+    const int frame = Language::FrameOf(language);
     if (frame == 0) return;
     for (const char* name : kLanguageClips)
         if (Clip* c = Child(QString::fromLatin1(name))) c->ShowFrame(frame);

@@ -35,14 +35,14 @@ public:
 
     void Initialize() override;
     void StopMouseInput() override;
-    void ChangeToEnglish() override { ChangeLanguage(QStringLiteral("english")); }
-    void ChangeToFrench() override { ChangeLanguage(QStringLiteral("french")); }
-    void ChangeToArabic() override { ChangeLanguage(QStringLiteral("arabic")); }
-    void ChangeToLebanese() override { ChangeLanguage(QStringLiteral("lebanese")); }
-    void ChangeAudioToEnglish() override { selectedaudio = QStringLiteral("english"); }
-    void ChangeAudioToFrench() override { selectedaudio = QStringLiteral("french"); }
-    void ChangeAudioToArabic() override { selectedaudio = QStringLiteral("arabic"); }
-    void ChangeAudioToLebanese() override { selectedaudio = QStringLiteral("lebanese"); }
+    void ChangeToEnglish() override { ChangeLanguage(Language::CodeOf(LanguageId::English)); }
+    void ChangeToFrench() override { ChangeLanguage(Language::CodeOf(LanguageId::French)); }
+    void ChangeToArabic() override { ChangeLanguage(Language::CodeOf(LanguageId::Arabic)); }
+    void ChangeToLebanese() override { ChangeLanguage(Language::CodeOf(LanguageId::Lebanese)); }
+    void ChangeAudioToEnglish() override { selectedaudio = Language::CodeOf(LanguageId::English); }
+    void ChangeAudioToFrench() override { selectedaudio = Language::CodeOf(LanguageId::French); }
+    void ChangeAudioToArabic() override { selectedaudio = Language::CodeOf(LanguageId::Arabic); }
+    void ChangeAudioToLebanese() override { selectedaudio = Language::CodeOf(LanguageId::Lebanese); }
 
     // Pick-up (press on a tile that has the handler) and release of the dragged tile.
     virtual void DigitMouseDown(Clip* tile);

@@ -35,25 +35,14 @@ const std::array<Weekday, kDays> kWeekdays = {{
     {"sunday", &W::sunday, {315.8, 502.1}, {521.7, 502.1}, {651.9, 358.8}, true},
 }};
 
-struct Narrations {
-    const char* audio;
-    std::array<Sound W::*, kDays> fields;
-    std::array<const char*, kDays> assets;
-};
-
-const std::array<Narrations, 4> kNarration = {{
-    {"arabic",
-     {&W::ar_monday, &W::ar_tuesday, &W::ar_wednesday, &W::ar_thursday, &W::ar_friday, &W::ar_saturday, &W::ar_sunday},
-     {"AR_Monday", "AR_Tuesday", "AR_Wednesday", "AR_Thursday", "AR_Friday", "AR_Saturday", "AR_Sunday"}},
-    {"english",
-     {&W::en_monday, &W::en_tuesday, &W::en_wednesday, &W::en_thursday, &W::en_friday, &W::en_saturday, &W::en_sunday},
-     {"EN_Monday", "EN_Tuesday", "EN_Wednesday", "EN_Thursday", "EN_Friday", "EN_Saturday", "EN_Sunday"}},
-    {"french",
-     {&W::fr_monday, &W::fr_tuesday, &W::fr_wednesday, &W::fr_thursday, &W::fr_friday, &W::fr_saturday, &W::fr_sunday},
-     {"FR_Monday", "FR_Tuesday", "FR_Wednesday", "FR_Thursday", "FR_Friday", "FR_Saturday", "FR_Sunday"}},
-    {"lebanese",
-     {&W::lb_monday, &W::lb_tuesday, &W::lb_wednesday, &W::lb_thursday, &W::lb_friday, &W::lb_saturday, &W::lb_sunday},
-     {"LB_Monday", "LB_Tuesday", "LB_Wednesday", "LB_Thursday", "LB_Friday", "LB_Saturday", "LB_Sunday"}},
+// The weekdays' narration words and fields, the fields by language in the language table's order.
+constexpr std::array<const char*, kDays> kWords = {"Monday", "Tuesday", "Wednesday", "Thursday",
+                                                   "Friday", "Saturday", "Sunday"};
+const std::array<std::array<Sound W::*, kDays>, kLanguages.size()> kNarration = {{
+    {&W::fr_monday, &W::fr_tuesday, &W::fr_wednesday, &W::fr_thursday, &W::fr_friday, &W::fr_saturday, &W::fr_sunday},
+    {&W::en_monday, &W::en_tuesday, &W::en_wednesday, &W::en_thursday, &W::en_friday, &W::en_saturday, &W::en_sunday},
+    {&W::ar_monday, &W::ar_tuesday, &W::ar_wednesday, &W::ar_thursday, &W::ar_friday, &W::ar_saturday, &W::ar_sunday},
+    {&W::lb_monday, &W::lb_tuesday, &W::lb_wednesday, &W::lb_thursday, &W::lb_friday, &W::lb_saturday, &W::lb_sunday},
 }};
 
 bool IsDay(int code) { return code >= 0 && code < kDays; }
@@ -75,22 +64,23 @@ QPointF WeekdayQuestionPage::HomePosition(int code, const QString& language) con
     if (!IsDay(code)) return {};
     const Weekday& day = kWeekdays[size_t(code)];
     // Another value never reaches the page; it gets the French ring.
-    if (language == QLatin1String("lebanese")) return day.lebanese;
-    if (language == QLatin1String("arabic")) return day.arabic;
+    const Language* l = Language::Find(language);
+    if (l && l->id == LanguageId::Lebanese) return day.lebanese;
+    if (l && l->id == LanguageId::Arabic) return day.arabic;
     return day.latin;
 }
 
 Sound WeekdayQuestionPage::Narration(int code, const QString& audio) const {
     if (!IsDay(code)) return {};
-    for (const Narrations& n : kNarration)
-        if (audio == QLatin1String(n.audio)) return this->*n.fields[size_t(code)];
-    return {};
+    const Language* l = Language::Find(audio);
+    return l ? this->*kNarration[l->Index()][size_t(code)] : Sound();
 }
 
 void WeekdayQuestionPage::FrameTile(Clip* tile, int code, TileMoment moment) {
-    int frame = LanguageFrame(selectedlanguage);
-    if (frame == 0 || !IsDay(code)) return;
-    if (selectedlanguage == QLatin1String("arabic")) {
+    const Language* l = Language::Find(selectedlanguage);
+    if (!l || !IsDay(code)) return;
+    int frame = l->frame;
+    if (l->id == LanguageId::Arabic) {
         const bool opening = moment == TileMoment::SlotOnOpen ||
                              (moment == TileMoment::TrayOnOpen && kWeekdays[size_t(code)].arabicOpensOnFrame7);
         if (opening) frame = kArabicOpeningFrame;
@@ -100,9 +90,9 @@ void WeekdayQuestionPage::FrameTile(Clip* tile, int code, TileMoment moment) {
 
 void WeekdayQuestionPage::CreateSounds() {
     JudgingQuestionPage::CreateSounds();
-    for (const Narrations& n : kNarration)
+    for (const Language& l : kLanguages)
         for (int code = 0; code < kDays; ++code)
-            this->*n.fields[size_t(code)] = Sound(services_.sound, QString::fromLatin1(n.assets[size_t(code)]));
+            this->*kNarration[l.Index()][size_t(code)] = Sound(services_.sound, l.Narration(QLatin1String(kWords[size_t(code)])));
 }
 
 int WeekdayQuestionPage::ExpectedWeekday() const { return ((services_.clock.Weekday() + dayOffset_) % kDays + kDays) % kDays; }
