@@ -16,6 +16,7 @@
 namespace {
 
 const QStringList kDays = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+enum WeekdayCode { kMon, kTue, kWed, kThu, kFri, kSat, kSun };
 const QStringList kClasses = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
 // The ring of home positions, Monday to Sunday.
@@ -68,13 +69,7 @@ protected:
     }
     QPointF SlotCentre() const { return Slot()->Centre(); }
     QPointF SlotPlace() const { return Slot()->pos() + kSlotOffset; }
-    Clip* const& Field(int code) const {
-        static Clip* WeekdayQuestionPage::*const fields[] = {
-            &WeekdayQuestionPage::monday,   &WeekdayQuestionPage::tuesday, &WeekdayQuestionPage::wednesday,
-            &WeekdayQuestionPage::thursday, &WeekdayQuestionPage::friday,  &WeekdayQuestionPage::saturday,
-            &WeekdayQuestionPage::sunday};
-        return page->*fields[code];
-    }
+    Clip* Field(int code) const { return page->TrayTile(code); }
     // Picks a tile up at its centre and lets go with its centre at the point.
     void DragCentreTo(Clip* tile, QPointF centre) {
         const QPointF from = tile->Centre();
@@ -104,10 +99,7 @@ protected:
     }
     std::string Address() const { return h->AddressText().toStdString(); }
     int Answer() const {
-        if (auto* p = dynamic_cast<ChooseTodayPage*>(page)) return p->todaysel;
-        if (auto* p = dynamic_cast<ChooseTomorrowPage*>(page)) return p->tomorrowsel;
-        if (auto* p = dynamic_cast<ChooseYesterdayPage*>(page)) return p->yesterdaysel;
-        return -2;
+        return page->AnswerCode();
     }
     bool ConfirmLive() const { return C("confirm")->Alpha() == 1 && C("confirm")->HasHandler(PointerType::Tap); }
     // Through the widget's panel; the panel is still fading out over the page afterwards.
@@ -200,16 +192,16 @@ TEST_F(WeekdayPage, TheArabicOpeningShowsFridayInTheSlotAndSundayOnFrame7) {
     Open("todaypage?language=arabic&audio=arabic&season=fall&today=4");
     EXPECT_EQ(SlotTile()->ClassName(), "Friday");
     EXPECT_EQ(SlotTile()->CurrentFrame(), 7);
-    EXPECT_EQ(page->friday, nullptr);
-    EXPECT_PRED2(At, page->sunday, QPointF(651.9, 358.8));
-    EXPECT_EQ(page->sunday->CurrentFrame(), 7);
-    for (Clip* t : {page->monday, page->tuesday, page->wednesday, page->thursday, page->saturday})
+    EXPECT_EQ(page->TrayTile(kFri), nullptr);
+    EXPECT_PRED2(At, page->TrayTile(kSun), QPointF(651.9, 358.8));
+    EXPECT_EQ(page->TrayTile(kSun)->CurrentFrame(), 7);
+    for (Clip* t : {page->TrayTile(kMon), page->TrayTile(kTue), page->TrayTile(kWed), page->TrayTile(kThu), page->TrayTile(kSat)})
         EXPECT_EQ(t->CurrentFrame(), 3);
     // Dragged home, the carried-in tile keeps frame 7 and stands at Friday's Arabic home.
     Clip* friday = SlotTile();
     DropAway(friday);
     h->Advance(400);
-    EXPECT_EQ(page->friday, friday);
+    EXPECT_EQ(page->TrayTile(kFri), friday);
     EXPECT_PRED2(At, friday, kArabicRing[4]);
     EXPECT_EQ(friday->CurrentFrame(), 7);
     EXPECT_EQ(Answer(), -1);
@@ -252,7 +244,7 @@ class WeekdayDropDistance : public WeekdayPage, public ::testing::WithParamInter
 TEST_P(WeekdayDropDistance, OnlyCentresStrictlyNearerThan40Drop) {
     const DistanceCase& c = GetParam();
     Open(QStringLiteral("todaypage?") + kQuery, c.screen);
-    Clip* tile = page->wednesday;
+    Clip* tile = page->TrayTile(kWed);
     DragCentreTo(tile, SlotCentre() + QPointF(c.dx, 0));
     h->Advance(350);
     if (c.drops) {
@@ -260,13 +252,13 @@ TEST_P(WeekdayDropDistance, OnlyCentresStrictlyNearerThan40Drop) {
         EXPECT_EQ(SlotTile(), tile);
         EXPECT_EQ(tile->Name(), "oldtoday");
         EXPECT_EQ(Answer(), 2);
-        EXPECT_EQ(page->wednesday, nullptr);
+        EXPECT_EQ(page->TrayTile(kWed), nullptr);
         EXPECT_TRUE(ConfirmLive());
     } else {
         EXPECT_PRED2(At, tile, kLatinRing[2]);
         EXPECT_EQ(SlotTile(), nullptr);
         EXPECT_EQ(Answer(), -1);
-        EXPECT_EQ(page->wednesday, tile);
+        EXPECT_EQ(page->TrayTile(kWed), tile);
         EXPECT_FALSE(ConfirmLive());
     }
 }
@@ -282,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, WeekdayDropDistance,
 
 TEST_F(WeekdayPage, TheDistanceIsTakenBetweenCentresNotFromThePointer) {
     Open(QStringLiteral("todaypage?") + kQuery);
-    Clip* tile = page->monday;
+    Clip* tile = page->TrayTile(kMon);
     const QPointF corner = tile->pos() + QPointF(4, 4);
     // Grabbed by its corner and let go with the pointer on the slot's centre: the tile's centre
     // is far off, so it goes home.
@@ -304,8 +296,8 @@ TEST_F(WeekdayPage, TheDistanceIsTakenBetweenCentresNotFromThePointer) {
 
 TEST_F(WeekdayPage, ATrayTileDroppedOnAFilledSlotSendsTheOldOneHome) {
     Open(QStringLiteral("todaypage?") + kQuery);
-    Clip* monday = page->monday;
-    Clip* tuesday = page->tuesday;
+    Clip* monday = page->TrayTile(kMon);
+    Clip* tuesday = page->TrayTile(kTue);
     DropOnSlot(monday);
     h->Advance(350);
     DragCentreTo(tuesday, SlotCentre() + QPointF(20, 10));
@@ -313,7 +305,7 @@ TEST_F(WeekdayPage, ATrayTileDroppedOnAFilledSlotSendsTheOldOneHome) {
     h->Advance(150);
     EXPECT_PRED2(NotAt, monday, kLatinRing[0]);
     EXPECT_PRED2(NotAt, tuesday, SlotPlace());
-    EXPECT_EQ(page->monday, monday);
+    EXPECT_EQ(page->TrayTile(kMon), monday);
     h->Sounds().TakeNew();
     h->Press(monday->Centre().x(), monday->Centre().y());
     EXPECT_EQ(NewSounds(), "EN_Monday") << "the tile on its way home can be picked up at once";
@@ -330,14 +322,14 @@ TEST_F(WeekdayPage, AWrongTileOnAFilledSlotLeavesBothAtHomeAndTheSlotEmpty) {
     // Saturday: Saturday is right for today, Sunday is wrong.
     Open("todaypage?language=english&audio=english&season=fall&autocorrect=true&today=5");
     Clip* saturday = SlotTile();
-    Clip* sunday = page->sunday;
+    Clip* sunday = page->TrayTile(kSun);
     DropOnSlot(sunday);
     EXPECT_EQ(NewEffects(), "ErrorSound");
     h->Advance(1600);
     EXPECT_PRED2(At, sunday, kLatinRing[6]);
     EXPECT_PRED2(At, saturday, kLatinRing[5]);
-    EXPECT_EQ(page->saturday, saturday);
-    EXPECT_EQ(page->sunday, sunday);
+    EXPECT_EQ(page->TrayTile(kSat), saturday);
+    EXPECT_EQ(page->TrayTile(kSun), sunday);
     EXPECT_EQ(SlotTile(), nullptr);
     EXPECT_EQ(Answer(), -1);
     EXPECT_FALSE(ConfirmLive());
@@ -346,17 +338,17 @@ TEST_F(WeekdayPage, AWrongTileOnAFilledSlotLeavesBothAtHomeAndTheSlotEmpty) {
 TEST_F(WeekdayPage, AfterAMissOnlyTheSlotTileCanBePickedUpUntilTheTileIsHome) {
     Open(QStringLiteral("todaypage?") + kQuery + "&today=3");
     Clip* thursday = SlotTile();
-    DropAway(page->monday);
+    DropAway(page->TrayTile(kMon));
     h->Advance(100);
     NewSounds();
-    EXPECT_FALSE(PicksUp(page->friday)) << "tray tiles are locked while the missed tile glides home";
+    EXPECT_FALSE(PicksUp(page->TrayTile(kFri))) << "tray tiles are locked while the missed tile glides home";
     EXPECT_TRUE(NewSounds().empty());
     // The slot tile still can: dropped back on the slot, it stays the answer.
     EXPECT_TRUE(PicksUp(thursday));
     DropOnSlot(thursday);
     EXPECT_EQ(Answer(), 3);
     h->Advance(300);
-    EXPECT_TRUE(PicksUp(page->friday));
+    EXPECT_TRUE(PicksUp(page->TrayTile(kFri)));
     EXPECT_EQ(NewSounds(), "EN_Friday");
 }
 
@@ -367,12 +359,12 @@ TEST_F(WeekdayPage, ATileDraggedOutOfTheSlotCanBePickedUpAgainOnItsWayHome) {
     EXPECT_EQ(Answer(), -1);
     EXPECT_FALSE(ConfirmLive());
     h->Advance(100);
-    EXPECT_FALSE(PicksUp(page->monday));
+    EXPECT_FALSE(PicksUp(page->TrayTile(kMon)));
     EXPECT_TRUE(PicksUp(thursday));
     EXPECT_EQ(NewSounds(), "EN_Thursday") << "it is a tray tile again";
     h->Advance(350);
     EXPECT_PRED2(At, thursday, kLatinRing[3]);
-    EXPECT_TRUE(PicksUp(page->monday));
+    EXPECT_TRUE(PicksUp(page->TrayTile(kMon)));
 }
 
 struct BlinkSample {
@@ -384,7 +376,7 @@ TEST_F(WeekdayPage, AWrongAnswerBlinksForOneAndAHalfSecondsWhileThePageTakesNoIn
     Open("todaypage?language=english&audio=english&season=fall&autocorrect=true");
     Clip* error = C("error");
     EXPECT_FALSE(error->Visible());
-    DropOnSlot(page->monday);
+    DropOnSlot(page->TrayTile(kMon));
     const auto played = h->Sounds().TakeNew();
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[0].name, "EN_Monday");
@@ -403,7 +395,7 @@ TEST_F(WeekdayPage, AWrongAnswerBlinksForOneAndAHalfSecondsWhileThePageTakesNoIn
         h->Advance(s.ms - at);
         at = s.ms;
         EXPECT_EQ(error->Visible(), s.shown) << s.ms;
-        EXPECT_FALSE(PicksUp(page->tuesday)) << s.ms;
+        EXPECT_FALSE(PicksUp(page->TrayTile(kTue))) << s.ms;
         for (const char* control : {"back", "horloge", "newwidget"}) h->TapClip(control);
         EXPECT_EQ(Address(), address) << s.ms;
         EXPECT_FALSE(dynamic_cast<LanguageAudioWidget*>(C("newwidget"))->isopen);
@@ -411,8 +403,8 @@ TEST_F(WeekdayPage, AWrongAnswerBlinksForOneAndAHalfSecondsWhileThePageTakesNoIn
     }
     h->Advance(1650 - at);
     EXPECT_FALSE(error->Visible());
-    EXPECT_PRED2(At, page->monday, kLatinRing[0]);
-    EXPECT_TRUE(PicksUp(page->tuesday));
+    EXPECT_PRED2(At, page->TrayTile(kMon), kLatinRing[0]);
+    EXPECT_TRUE(PicksUp(page->TrayTile(kTue)));
     h->TapClip("back");
     EXPECT_EQ(h->PageClass(), "Page02");
 }
@@ -446,7 +438,7 @@ TEST_F(WeekdayPage, APageLeftOpenAcrossMidnightJudgesByTheNewDay) {
     Open("todaypage?language=english&audio=english&season=fall&autocorrect=true", {1024, 768},
          QDateTime(QDate(2026, 12, 26), QTime(23, 59, 50)));
     h->Advance(15000);
-    DropOnSlot(page->sunday);
+    DropOnSlot(page->TrayTile(kSun));
     EXPECT_EQ(NewEffects(), "CorrectSound");
     EXPECT_EQ(Answer(), 6);
 }
@@ -454,7 +446,7 @@ TEST_F(WeekdayPage, APageLeftOpenAcrossMidnightJudgesByTheNewDay) {
 TEST_F(WeekdayPage, WithoutAutoCorrectionAnyDropEnablesConfirmSilently) {
     for (const char* value : {"false", "", "TRUE"}) {
         Open(QStringLiteral("todaypage?language=english&audio=english&season=fall&autocorrect=%1").arg(value));
-        DropOnSlot(page->monday);
+        DropOnSlot(page->TrayTile(kMon));
         EXPECT_TRUE(NewEffects().empty()) << value;
         EXPECT_TRUE(ConfirmLive()) << value;
         EXPECT_FALSE(C("error")->Visible());
@@ -501,9 +493,9 @@ TEST_F(WeekdayPage, APickedUpTrayTileSpeaksInTheNarrationLanguageAndTheSlotTileS
         Open(QStringLiteral("todaypage?language=french&season=fall&today=0&audio=%1").arg(audio));
         EXPECT_TRUE(PicksUp(SlotTile()));
         EXPECT_TRUE(NewSounds().empty()) << audio;
-        PicksUp(page->tuesday);
+        PicksUp(page->TrayTile(kTue));
         h->Advance(350);
-        PicksUp(page->tuesday);
+        PicksUp(page->TrayTile(kTue));
         // The recording player never ends a sound: nothing stops the first word.
         const auto played = h->Sounds().TakeNew();
         ASSERT_EQ(played.size(), 2u) << audio;
@@ -514,7 +506,7 @@ TEST_F(WeekdayPage, APickedUpTrayTileSpeaksInTheNarrationLanguageAndTheSlotTileS
         }
     }
     Open("todaypage?language=french&season=fall&audio=klingon");
-    PicksUp(page->tuesday);
+    PicksUp(page->TrayTile(kTue));
     EXPECT_TRUE(NewSounds().empty());
 }
 
@@ -540,7 +532,7 @@ TEST_F(WeekdayPage, ADisplaySwitchReframesEveryTileAndMovesOnlyTheTray) {
 
 TEST_F(WeekdayPage, OkWithoutAChangeUnderArabicPutsEveryTileOnFrame3) {
     Open("todaypage?language=arabic&audio=arabic&season=fall&today=6");
-    EXPECT_EQ(page->friday->CurrentFrame(), 7);
+    EXPECT_EQ(page->TrayTile(kFri)->CurrentFrame(), 7);
     h->TapClip("newwidget");
     h->TapClip("newwidget/panel/ok");
     EXPECT_EQ(SlotTile()->CurrentFrame(), 3);
@@ -549,19 +541,19 @@ TEST_F(WeekdayPage, OkWithoutAChangeUnderArabicPutsEveryTileOnFrame3) {
 
 TEST_F(WeekdayPage, ASwitchDuringTheGlideHomeReAimsItAndTheLockStillEnds) {
     Open(QStringLiteral("todaypage?") + kQuery);
-    Clip* monday = page->monday;
+    Clip* monday = page->TrayTile(kMon);
     DropAway(monday);
     h->Advance(96);
     SwitchLanguage("lebanese");
     // The tile is on its way to its Lebanese home and arrives when the glide was due to end.
     h->Advance(150);
     EXPECT_PRED2(NotAt, monday, kLebaneseRing[0]);
-    EXPECT_FALSE(PicksUp(page->friday));
+    EXPECT_FALSE(PicksUp(page->TrayTile(kFri)));
     h->Advance(80);
     EXPECT_PRED2(At, monday, kLebaneseRing[0]);
-    EXPECT_PRED2(At, page->friday, kLebaneseRing[4]);
+    EXPECT_PRED2(At, page->TrayTile(kFri), kLebaneseRing[4]);
     NewSounds();
-    EXPECT_TRUE(PicksUp(page->friday)) << "the end of the glide unlocked the tray";
+    EXPECT_TRUE(PicksUp(page->TrayTile(kFri))) << "the end of the glide unlocked the tray";
     EXPECT_EQ(NewSounds(), "LB_Friday");
 }
 
@@ -583,7 +575,7 @@ TEST_F(WeekdayPage, NavigationCarriesTheQueryWithThePagesLanguages) {
     for (const Case& c : cases) {
         Open(QString::fromLatin1(c.open));
         SwitchLanguageAndWait("french");
-        DropOnSlot(page->thursday);
+        DropOnSlot(page->TrayTile(kThu));
         h->Advance(350);
         h->TapClip(QString::fromLatin1(c.action));
         EXPECT_EQ(Address(), std::string("/") + c.expected) << c.open << " " << c.action;
@@ -643,7 +635,7 @@ TEST_F(WeekdayPage, ADayChangeWhileATileIsHeldOnItsWayHomeStillUnlocksTheTray) {
     h->TapClip("/resettime/no");
     h->Advance(600);
     EXPECT_PRED2(At, friday, kLatinRing[4]);
-    EXPECT_TRUE(PicksUp(page->monday)) << "the glide's end still gave the tray back";
+    EXPECT_TRUE(PicksUp(page->TrayTile(kMon))) << "the glide's end still gave the tray back";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "platform/Timer.h"
 
-JudgingQuestionPage::JudgingQuestionPage(Services& services, const QString& className, QString key, QPointF offset)
-    : QuestionPage(services, className, std::move(key), offset) {
+JudgingQuestionPage::JudgingQuestionPage(Services& services, const QString& className)
+    : QuestionPage(services, className) {
     if (Clip* error = Child(QStringLiteral("error"))) error->SetVisible(false);
 }
 
@@ -25,8 +25,9 @@ void JudgingQuestionPage::AfterDrop(Clip* tile, int code, bool fromTray) {
     }
     errorsound.Play(kJudgeVolume);
     TriggerErrorAnim();
+    const int slot = SlotOf(tile);
     HoldInTray(code, tile);
-    EmptySlot();
+    if (slot >= 0) EmptySlot(size_t(slot));
     // From where it was released: its glide into the slot has only just begun.
     ReturnHome(tile, code);
 }

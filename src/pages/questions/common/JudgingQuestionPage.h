@@ -19,7 +19,7 @@ public:
     Sound correctsound;
 
 protected:
-    JudgingQuestionPage(Services& services, const QString& className, QString key, QPointF offset);
+    JudgingQuestionPage(Services& services, const QString& className);
 
     // Whether the code is the right answer by the device clock now.
     virtual bool IsRight(int code) const = 0;

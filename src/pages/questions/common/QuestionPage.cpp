@@ -16,23 +16,36 @@ constexpr std::array<const char*, 4> kLanguageClips = {"date", "title", "confirm
 
 }  // namespace
 
-QuestionPage::QuestionPage(Services& services, const QString& className, QString key, QPointF offset)
-    : LanguageHostPage(services, className), key_(std::move(key)), offset_(offset) {
+QuestionPage::QuestionPage(Services& services, const QString& className) : LanguageHostPage(services, className) {
     Install(QStringLiteral("horloge"), new Horloge(services));
     Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services, this));
 }
 
-void QuestionPage::BindAnswer(int& code, Clip*& slotTile) {
-    code_ = &code;
-    slotTile_ = &slotTile;
-}
+void QuestionPage::AddAnswerSlot(const QString& key, QPointF offset) { slots_.push_back(AnswerSlot{key, offset, -1, {}}); }
 
-void QuestionPage::AddTrayTile(int code, const QString& name, Clip*& field, Clip* tile) {
-    tray_.push_back(TrayTile{code, name, &field});
+void QuestionPage::AddTrayTile(int code, const QString& name, Clip* tile) {
+    tray_.push_back(TrayEntry{code, name, tile});
     tile->SetName(name);
-    field = tile;
     AddChild(tile);
 }
+
+QuestionPage::TrayEntry* QuestionPage::EntryOf(int code) {
+    for (TrayEntry& t : tray_)
+        if (t.code == code) return &t;
+    return nullptr;
+}
+
+const QuestionPage::TrayEntry* QuestionPage::EntryOf(int code) const {
+    return const_cast<QuestionPage*>(this)->EntryOf(code);
+}
+
+Clip* QuestionPage::TrayTile(int code) const {
+    const TrayEntry* t = EntryOf(code);
+    return t ? t->tile.data() : nullptr;
+}
+
+Clip* QuestionPage::SlotTile(size_t slot) const { return slot < slots_.size() ? slots_[slot].tile.data() : nullptr; }
+int QuestionPage::AnswerCode(size_t slot) const { return slot < slots_.size() ? slots_[slot].code : -1; }
 
 QString QuestionPage::Parameter(const QString& key) const { return services_.address.Parameter(key); }
 
@@ -44,7 +57,6 @@ void QuestionPage::Initialize() {
     const QString language = Parameter(QStringLiteral("language"));
     const QString audio = Parameter(QStringLiteral("audio"));
     const QString season = Parameter(QStringLiteral("season"));
-    const QString stored = Parameter(key_);
     const QString autocorrect = Parameter(QStringLiteral("autocorrect"));
 
     currentlydragged = nullptr;
@@ -58,43 +70,46 @@ void QuestionPage::Initialize() {
     CreateSounds();
     if (LanguageAudioWidget* widget = Widget()) widget->Initialize(language, audio);
 
-    // A stored answer stands in the slot as a tile of its own; a value that is no code of the
+    if (slots_.empty()) qCritical("%s declares no answer slot: its tiles have nowhere to go", qPrintable(ClassName()));
+
+    // A stored answer stands in its slot as a tile of its own; a value that is no code of the
     // page counts as no answer. It is never judged.
-    *code_ = -1;
-    *slotTile_ = nullptr;
-    const int code = stored.isEmpty() ? -1 : Address::ReadCode(stored);
-    if (!stored.isEmpty() && FieldOf(code)) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        slots_[i].code = -1;
+        slots_[i].tile = nullptr;
+        const QString stored = Parameter(slots_[i].key);
+        const int code = stored.isEmpty() ? -1 : Address::ReadCode(stored);
+        if (stored.isEmpty() || !EntryOf(code)) continue;
         Clip* tile = NewTile(code);
         FrameTile(tile, code, TileMoment::SlotOnOpen);
         tile->SetMouseChildren(false);
-        tile->setPos(SlotPlace());
+        tile->setPos(SlotPlace(i));
         AddChild(tile);
-        HoldInSlot(tile, code);
-        SetConfirm(true);
+        HoldInSlot(i, tile, code);
         SetPickUp(tile, true);
-    } else {
-        SetConfirm(false);
     }
+    SetConfirm(AnswerComplete());
 
     ShowLanguageFrames(language);
-    for (const TrayTile& t : tray_) FrameTile(*t.field, t.code, TileMoment::TrayOnOpen);
+    for (const TrayEntry& t : tray_) FrameTile(t.tile, t.code, TileMoment::TrayOnOpen);
 
     ShowSeason(season);
 
     if (Clip* back = Child(QStringLiteral("back"))) back->SetHandler(PointerType::Tap, [this](PointerEvent&) { GoBack(); });
-    for (const TrayTile& t : tray_) {
-        SetPickUp(*t.field, true);
-        (*t.field)->SetMouseChildren(false);
+    for (const TrayEntry& t : tray_) {
+        SetPickUp(t.tile, true);
+        t.tile->SetMouseChildren(false);
     }
-    for (const TrayTile& t : tray_) (*t.field)->setPos(HomePosition(t.code, language));
+    for (const TrayEntry& t : tray_) t.tile->setPos(HomePosition(t.code, language));
 
     if (Clip* clock = Child(QStringLiteral("horloge"))) clock->SetHandler(PointerType::Tap, [this](PointerEvent&) { Clock(); });
 
-    // The tray's own tile of the stored code goes, so that tile exists once, in the slot.
-    if (*slotTile_) {
-        Clip** field = FieldOf(*code_);
-        delete *field;
-        *field = nullptr;
+    // The tray's own tile of a stored code goes, so that tile exists once, in the slot.
+    for (const AnswerSlot& slot : slots_) {
+        if (!slot.tile) continue;
+        TrayEntry* t = EntryOf(slot.code);
+        delete t->tile.data();
+        t->tile = nullptr;
     }
 }
 
@@ -126,31 +141,34 @@ void QuestionPage::DigitMouseUp(Clip* tile) {
     tile->ClearHandler(PointerType::Release);
     currentlydragged = nullptr;
 
-    int code = *code_;
+    const int from = SlotOf(tile);
+    int code = from >= 0 ? slots_[size_t(from)].code : -1;
     const bool fromTray = TrayCode(tile, code);
-    const QLineF between(tile->Centre(), Slot() ? Slot()->Centre() : QPointF());
+    const int target = SlotNear(tile);
 
-    // Until the released tile has arrived, no tray tile can be picked up; the slot tile can.
-    for (const TrayTile& t : tray_)
-        if (*t.field) SetPickUp(*t.field, false);
+    // Until the released tile has arrived, no tray tile can be picked up; the slot tiles can.
+    for (const TrayEntry& t : tray_)
+        if (t.tile) SetPickUp(t.tile, false);
 
-    if (Slot() && between.length() < kDropDistance) {
-        if (Clip* old = *slotTile_; old && old != tile) {
-            const int oldCode = *code_;
+    if (target >= 0) {
+        const size_t to = size_t(target);
+        if (Clip* old = slots_[to].tile; old && old != tile) {
+            const int oldCode = slots_[to].code;
             HoldInTray(oldCode, old);
             ReturnHome(old, oldCode);
         }
-        HoldInSlot(tile, code);
-        Glide(tile, SlotPlace());
+        if (from >= 0 && from != target) EmptySlot(size_t(from));
+        HoldInSlot(to, tile, code);
+        Glide(tile, SlotPlace(to));
         ReAddEvents();
-        SetConfirm(true);
+        SetConfirm(AnswerComplete());
         SetPickUp(tile, true);
         AfterDrop(tile, code, fromTray);
         return;
     }
-    if (!fromTray) {
+    if (from >= 0) {
         HoldInTray(code, tile);
-        EmptySlot();
+        EmptySlot(size_t(from));
     }
     ReturnHome(tile, code, [this] { ReAddEvents(); });
 }
@@ -160,8 +178,8 @@ void QuestionPage::ReturnHome(Clip* tile, int code, std::function<void()> done) 
 }
 
 void QuestionPage::ReAddEvents() {
-    for (const TrayTile& t : tray_)
-        if (*t.field) SetPickUp(*t.field, true);
+    for (const TrayEntry& t : tray_)
+        if (t.tile) SetPickUp(t.tile, true);
 }
 
 void QuestionPage::StopMouseInput() {
@@ -169,7 +187,8 @@ void QuestionPage::StopMouseInput() {
         tile->StopDrag();
         tile->ClearHandler(PointerType::Release);
         int code = -1;
-        const QPointF to = TrayCode(tile, code) ? HomePosition(code, selectedlanguage) : SlotPlace();
+        const int slot = SlotOf(tile);
+        const QPointF to = slot >= 0 ? SlotPlace(size_t(slot)) : TrayCode(tile, code) ? HomePosition(code, selectedlanguage) : tile->pos();
         // A tile picked up while it still glided (home after a miss, say) keeps that glide and
         // the unlock at its end; cancelling it would leave the tray locked.
         if (!ReAim(tile, to)) Glide(tile, to);
@@ -180,10 +199,11 @@ void QuestionPage::StopMouseInput() {
 
 void QuestionPage::ChangeLanguage(const QString& language) {
     selectedlanguage = language;
-    if (Clip* tile = *slotTile_) FrameTile(tile, *code_, TileMoment::AfterSwitch);
+    for (const AnswerSlot& slot : slots_)
+        if (slot.tile) FrameTile(slot.tile, slot.code, TileMoment::AfterSwitch);
     ShowLanguageFrames(language);
-    for (const TrayTile& t : tray_) {
-        Clip* tile = *t.field;
+    for (const TrayEntry& t : tray_) {
+        Clip* tile = t.tile;
         if (!tile) continue;
         FrameTile(tile, t.code, TileMoment::AfterSwitch);
         if (!HomesFollowLanguage()) continue;
@@ -194,7 +214,11 @@ void QuestionPage::ChangeLanguage(const QString& language) {
     }
 }
 
-KeyValues QuestionPage::AnswerKeys() const { return {{key_, QString::number(*code_)}}; }
+KeyValues QuestionPage::AnswerKeys() const {
+    KeyValues pairs;
+    for (const AnswerSlot& slot : slots_) pairs.push_back({slot.key, QString::number(slot.code)});
+    return pairs;
+}
 
 void QuestionPage::Confirm() { Leave(QStringLiteral("page02"), AnswerKeys(), ReplacedKeys()); }
 void QuestionPage::GoBack() { Leave(QStringLiteral("page02"), {}, {}); }
@@ -205,17 +229,17 @@ void QuestionPage::Leave(const QString& route, const KeyValues& answer, const Ke
     address.Set(route + '?' + CarriedQuery(address.Value(), selectedlanguage, selectedaudio, answer, replaced));
 }
 
-QPointF QuestionPage::SlotPlace() const { return Slot() ? Slot()->pos() + offset_ : offset_; }
+Clip* QuestionPage::Slot(size_t slot) const { return slot < slots_.size() ? Child(slots_[slot].key) : nullptr; }
 
-Clip** QuestionPage::FieldOf(int code) const {
-    for (const TrayTile& t : tray_)
-        if (t.code == code) return t.field;
-    return nullptr;
+QPointF QuestionPage::SlotPlace(size_t slot) const {
+    if (slot >= slots_.size()) return {};
+    const Clip* s = Slot(slot);
+    return (s ? s->pos() : QPointF()) + slots_[slot].offset;
 }
 
 bool QuestionPage::TrayCode(const Clip* tile, int& code) const {
-    for (const TrayTile& t : tray_) {
-        if (tile && *t.field == tile) {
+    for (const TrayEntry& t : tray_) {
+        if (tile && t.tile == tile) {
             code = t.code;
             return true;
         }
@@ -223,25 +247,50 @@ bool QuestionPage::TrayCode(const Clip* tile, int& code) const {
     return false;
 }
 
+int QuestionPage::SlotOf(const Clip* tile) const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (tile && slots_[i].tile == tile) return int(i);
+    return -1;
+}
+
+int QuestionPage::SlotNear(const Clip* tile) const {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Clip* slot = Slot(i);
+        if (slot && slot->Visible() && QLineF(tile->Centre(), slot->Centre()).length() < kDropDistance) return int(i);
+    }
+    return -1;
+}
+
 void QuestionPage::HoldInTray(int code, Clip* tile) {
-    for (const TrayTile& t : tray_) {
-        if (t.code != code) continue;
-        *t.field = tile;
-        tile->SetName(t.name);
+    if (const int slot = SlotOf(tile); slot >= 0) slots_[size_t(slot)].tile = nullptr;
+    if (TrayEntry* t = EntryOf(code)) {
+        t->tile = tile;
+        tile->SetName(t->name);
     }
 }
 
-void QuestionPage::HoldInSlot(Clip* tile, int code) {
-    if (Clip** field = FieldOf(code); field && *field == tile) *field = nullptr;
-    *slotTile_ = tile;
-    *code_ = code;
-    tile->SetName(QStringLiteral("old") + key_);
+void QuestionPage::HoldInSlot(size_t slot, Clip* tile, int code) {
+    if (TrayEntry* t = EntryOf(code); t && t->tile == tile) t->tile = nullptr;
+    slots_[slot].tile = tile;
+    slots_[slot].code = code;
+    tile->SetName(QStringLiteral("old") + slots_[slot].key);
 }
 
-void QuestionPage::EmptySlot() {
-    *slotTile_ = nullptr;
-    *code_ = -1;
+void QuestionPage::EmptySlot(size_t slot) {
+    if (slot >= slots_.size()) return;
+    slots_[slot].tile = nullptr;
+    slots_[slot].code = -1;
     SetConfirm(false);
+}
+
+bool QuestionPage::AnswerComplete() const {
+    if (slots_.empty()) return false;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Clip* slot = Slot(i);
+        if (slot && !slot->Visible()) continue;
+        if (!slots_[i].tile) return false;
+    }
+    return true;
 }
 
 void QuestionPage::SetConfirm(bool enabled) {

@@ -5,6 +5,7 @@
 #include "platform/Sound.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -13,12 +14,15 @@ class LanguageAudioWidget;
 // The skeleton the question pages share: the child drags a tile from the tray into the answer
 // slot and confirms, and the page hands the answer back to the day board in the address.
 //
-// A tile is a tray tile while a tile field of the page holds it (at home, picked up, or gliding
-// home) and the slot tile while the slot-tile field holds it; the page tells them apart only by
-// its fields. The answer code is -1 exactly when the slot is empty.
+// The page owns its answer slots (one or two, each with its address key, its tile and its code)
+// and its tray, a tile for each code. A tile is a tray tile while the tray holds it under its code
+// (at home, picked up, or gliding home) and a slot tile while a slot holds it; the page tells them
+// apart only by what it holds. A slot's code is -1 exactly when the slot is empty.
 //
-// A page states its tiles, their codes, home positions, frames and narration; what it does
-// beyond the plain pattern it adds by overriding the hooks below and calling the base.
+// A page declares its slots and tiles in its constructor and states their codes, home positions,
+// frames and narration; what it does beyond the plain pattern it adds by overriding the hooks
+// below and calling the base. A page that declares no slot says so loudly when it opens and then
+// shows its tiles without a slot to drop them in.
 class QuestionPage : public LanguageHostPage {
     Q_OBJECT
 public:
@@ -53,19 +57,26 @@ public:
     void GoBack();
     void Clock();
 
+    // The tray's tile of a code; none while that code's tile stands in a slot.
+    Clip* TrayTile(int code) const;
+    // A slot's tile and code (-1 while empty), slots in the order they were declared.
+    Clip* SlotTile(size_t slot = 0) const;
+    int AnswerCode(size_t slot = 0) const;
+    size_t SlotCount() const { return slots_.size(); }
+
     Clip* currentlydragged = nullptr;
     QString selectedlanguage;
     QString selectedaudio;
 
 protected:
-    // key: the address key the page answers, also the name of its slot child; offset: where a
-    // tile in the slot stands, from the slot's top-left corner.
-    QuestionPage(Services& services, const QString& className, QString key, QPointF offset);
+    QuestionPage(Services& services, const QString& className);
 
-    // The page's fields: its answer code and slot tile, and a tile field for each code, named
-    // like the tile's instance name. The tile becomes a child of the page, on top.
-    void BindAnswer(int& code, Clip*& slotTile);
-    void AddTrayTile(int code, const QString& name, Clip*& field, Clip* tile);
+    // key: the address key a slot answers, also the name of its slot child; offset: where a tile
+    // in the slot stands, from the slot's top-left corner. A release is tested against the slots
+    // in the order they are declared.
+    void AddAnswerSlot(const QString& key, QPointF offset);
+    // A tray tile, named like its instance name; it becomes a child of the page, on top.
+    void AddTrayTile(int code, const QString& name, Clip* tile);
 
     // What every page states.
     virtual Clip* NewTile(int code) const = 0;
@@ -92,15 +103,21 @@ protected:
     virtual KeyValues ReplacedKeys() const { return {}; }
 
     // For the pages.
-    Clip* Slot() const { return Child(key_); }
-    QPointF SlotPlace() const;
+    Clip* Slot(size_t slot = 0) const;
+    QPointF SlotPlace(size_t slot = 0) const;
     // The code of a tray tile; false for any other clip.
     bool TrayCode(const Clip* tile, int& code) const;
-    // Holding a tile: a tray field again, or the slot; the tile takes the field's name.
+    // The slot a tile stands in (or glides to), or -1.
+    int SlotOf(const Clip* tile) const;
+    // The first shown slot whose centre lies nearer than the drop distance to the tile's, or -1.
+    int SlotNear(const Clip* tile) const;
+    // Holding a tile: the tray again, under the code's name, or a slot, as "old" + its key.
     void HoldInTray(int code, Clip* tile);
-    void HoldInSlot(Clip* tile, int code);
+    void HoldInSlot(size_t slot, Clip* tile, int code);
     // No tile in the slot any more; Confirm turns off.
-    void EmptySlot();
+    void EmptySlot(size_t slot = 0);
+    // Whether every shown slot holds a tile.
+    bool AnswerComplete() const;
     void SetConfirm(bool enabled);
     void SetPickUp(Clip* tile, bool on);
     // Cancels the clip's running animations and glides it to the place in 0.3 s.
@@ -111,20 +128,24 @@ protected:
     QString Parameter(const QString& key) const;
 
 private:
-    struct TrayTile {
+    struct AnswerSlot {
+        QString key;
+        QPointF offset;
+        int code = -1;
+        QPointer<Clip> tile;
+    };
+    struct TrayEntry {
         int code;
         QString name;
-        Clip** field;
+        QPointer<Clip> tile;
     };
 
     void ShowLanguageFrames(const QString& language);
-    Clip** FieldOf(int code) const;
+    TrayEntry* EntryOf(int code);
+    const TrayEntry* EntryOf(int code) const;
     void Leave(const QString& route, const KeyValues& answer, const KeyValues& replaced);
     LanguageAudioWidget* Widget() const;
 
-    QString key_;
-    QPointF offset_;
-    int* code_ = nullptr;
-    Clip** slotTile_ = nullptr;
-    std::vector<TrayTile> tray_;
+    std::vector<AnswerSlot> slots_;
+    std::vector<TrayEntry> tray_;
 };

@@ -1,6 +1,4 @@
 #include "ChooseTodayPage.h"
 
 ChooseTodayPage::ChooseTodayPage(Services& services)
-    : WeekdayQuestionPage(services, QStringLiteral("ChooseTodayPage"), QStringLiteral("today"), 0) {
-    BindAnswer(todaysel, oldtoday);
-}
+    : WeekdayQuestionPage(services, QStringLiteral("ChooseTodayPage"), QStringLiteral("today"), 0) {}

@@ -7,7 +7,4 @@ class ChooseTodayPage : public WeekdayQuestionPage {
     Q_OBJECT
 public:
     explicit ChooseTodayPage(Services& services);
-
-    int todaysel = -1;
-    Clip* oldtoday = nullptr;
 };

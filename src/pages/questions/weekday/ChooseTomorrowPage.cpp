@@ -1,6 +1,4 @@
 #include "ChooseTomorrowPage.h"
 
 ChooseTomorrowPage::ChooseTomorrowPage(Services& services)
-    : WeekdayQuestionPage(services, QStringLiteral("ChooseTomorrowPage"), QStringLiteral("tomorrow"), 1) {
-    BindAnswer(tomorrowsel, oldtomorrow);
-}
+    : WeekdayQuestionPage(services, QStringLiteral("ChooseTomorrowPage"), QStringLiteral("tomorrow"), 1) {}

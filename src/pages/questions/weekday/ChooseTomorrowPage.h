@@ -7,7 +7,4 @@ class ChooseTomorrowPage : public WeekdayQuestionPage {
     Q_OBJECT
 public:
     explicit ChooseTomorrowPage(Services& services);
-
-    int tomorrowsel = -1;
-    Clip* oldtomorrow = nullptr;
 };

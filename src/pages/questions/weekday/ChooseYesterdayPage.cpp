@@ -1,6 +1,4 @@
 #include "ChooseYesterdayPage.h"
 
 ChooseYesterdayPage::ChooseYesterdayPage(Services& services)
-    : WeekdayQuestionPage(services, QStringLiteral("ChooseYesterdayPage"), QStringLiteral("yesterday"), -1) {
-    BindAnswer(yesterdaysel, oldyesterday);
-}
+    : WeekdayQuestionPage(services, QStringLiteral("ChooseYesterdayPage"), QStringLiteral("yesterday"), -1) {}

@@ -7,7 +7,4 @@ class ChooseYesterdayPage : public WeekdayQuestionPage {
     Q_OBJECT
 public:
     explicit ChooseYesterdayPage(Services& services);
-
-    int yesterdaysel = -1;
-    Clip* oldyesterday = nullptr;
 };

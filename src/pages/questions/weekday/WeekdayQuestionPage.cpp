@@ -17,8 +17,7 @@ constexpr int kDays = 7;
 constexpr int kArabicOpeningFrame = 7;
 
 struct Weekday {
-    const char* field;
-    Clip* W::*tile;
+    const char* name;
     // Top-left corners on the ring: Monday at the left, clockwise over the top for French and
     // English, mirrored for Lebanese, from Sunday at the right anticlockwise for Arabic.
     QPointF latin, lebanese, arabic;
@@ -26,13 +25,13 @@ struct Weekday {
 };
 
 const std::array<Weekday, kDays> kWeekdays = {{
-    {"monday", &W::monday, {181.5, 359.4}, {651.9, 358.8}, {625.3, 198}, false},
-    {"tuesday", &W::tuesday, {209.4, 197.1}, {625.3, 198}, {417.3, 100}, false},
-    {"wednesday", &W::wednesday, {417.3, 100}, {417.3, 100}, {209.4, 197.1}, false},
-    {"thursday", &W::thursday, {625.3, 198}, {209.4, 197.1}, {181.5, 359.4}, false},
-    {"friday", &W::friday, {651.9, 358.8}, {181.5, 359.4}, {315.8, 502.1}, true},
-    {"saturday", &W::saturday, {521.7, 502.1}, {315.8, 502.1}, {521.7, 502.1}, false},
-    {"sunday", &W::sunday, {315.8, 502.1}, {521.7, 502.1}, {651.9, 358.8}, true},
+    {"monday", {181.5, 359.4}, {651.9, 358.8}, {625.3, 198}, false},
+    {"tuesday", {209.4, 197.1}, {625.3, 198}, {417.3, 100}, false},
+    {"wednesday", {417.3, 100}, {417.3, 100}, {209.4, 197.1}, false},
+    {"thursday", {625.3, 198}, {209.4, 197.1}, {181.5, 359.4}, false},
+    {"friday", {651.9, 358.8}, {181.5, 359.4}, {315.8, 502.1}, true},
+    {"saturday", {521.7, 502.1}, {315.8, 502.1}, {521.7, 502.1}, false},
+    {"sunday", {315.8, 502.1}, {521.7, 502.1}, {651.9, 358.8}, true},
 }};
 
 // The weekdays' narration words and fields, the fields by language in the language table's order.
@@ -51,9 +50,9 @@ bool IsDay(int code) { return code >= 0 && code < kDays; }
 
 WeekdayQuestionPage::WeekdayQuestionPage(Services& services, const QString& className, const QString& key,
                                          int dayOffset)
-    : JudgingQuestionPage(services, className, key, kOffset), dayOffset_(dayOffset) {
-    for (int code = 0; code < kDays; ++code)
-        AddTrayTile(code, QString::fromLatin1(kWeekdays[code].field), this->*kWeekdays[code].tile, NewTile(code));
+    : JudgingQuestionPage(services, className), dayOffset_(dayOffset) {
+    AddAnswerSlot(key, kOffset);
+    for (int code = 0; code < kDays; ++code) AddTrayTile(code, QString::fromLatin1(kWeekdays[code].name), NewTile(code));
 }
 
 Clip* WeekdayQuestionPage::NewTile(int code) const {

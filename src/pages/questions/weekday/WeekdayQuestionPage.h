@@ -4,19 +4,11 @@
 
 // What the three weekday question pages share: the seven weekday tiles on one ring, laid out
 // and framed by the display language, their narration, and judging against the device clock's
-// day of the week. The pages differ only in their key and in the day they ask for.
+// day of the week. The pages differ only in their key and in the day they ask for. The tray's
+// tiles are coded by WeekdayCode, 0 Monday to 6 Sunday, and named after their day.
 class WeekdayQuestionPage : public JudgingQuestionPage {
     Q_OBJECT
 public:
-    // Tiles by WeekdayCode, 0 Monday to 6 Sunday; the tray's while they are in the tray.
-    Clip* monday = nullptr;
-    Clip* tuesday = nullptr;
-    Clip* wednesday = nullptr;
-    Clip* thursday = nullptr;
-    Clip* friday = nullptr;
-    Clip* saturday = nullptr;
-    Clip* sunday = nullptr;
-
     Sound ar_monday, ar_tuesday, ar_wednesday, ar_thursday, ar_friday, ar_saturday, ar_sunday;
     Sound en_monday, en_tuesday, en_wednesday, en_thursday, en_friday, en_saturday, en_sunday;
     Sound fr_monday, fr_tuesday, fr_wednesday, fr_thursday, fr_friday, fr_saturday, fr_sunday;
