@@ -56,13 +56,15 @@ void Clip::ShowFrame(int frame) {
 
 void Clip::ApplyFramePlacement() {
     if (!def_) return;
+    // Every child the art lays out stands where this frame places it, or in its own place when
+    // the frame gives it none: never where the previous frame left it.
     for (const ClipChildDef& c : def_->children) {
         const auto it = c.at.find(frame_);
-        if (it == c.at.end()) continue;
+        const ChildPlacement& place = it == c.at.end() ? c.place : it->second;
         if (Clip* child = Child(c.name)) {
-            child->setPos(it->second.x, it->second.y);
-            child->setScale(it->second.scale);
-            child->setRotation(it->second.rotation);
+            child->setPos(place.x, place.y);
+            child->setScale(place.scale);
+            child->setRotation(place.rotation);
         }
     }
 }

@@ -447,6 +447,63 @@ TEST_F(Board, ASwitchReframesAndMovesTheDateAndWeekdayTilesAndLeavesThePictures)
     }
 }
 
+// Where every slot and tile of a board stands, by its path from the page.
+std::map<QString, QPointF> Layout(Page02* b) {
+    std::map<QString, QPointF> out;
+    for (const TileExpect& t : kTiles) {
+        out[QStringLiteral("holder/") + t.slot] = Place(b->Find(QStringLiteral("holder/") + t.slot));
+        out[t.name] = Place(b->Child(t.name));
+    }
+    return out;
+}
+
+QString RouteOfSlot(const QString& slot) {
+    for (const Way& w : kWays)
+        if (QStringLiteral("holder/") + slot == QLatin1String(w.control)) return QString::fromLatin1(w.route);
+    return {};
+}
+
+// Through the widget on the scene: open its panel, pick the display language, OK.
+void SwitchThroughWidget(Harness& h, const QString& from, const QString& to) {
+    h.TapClip("newwidget/" + from);
+    h.TapClip("newwidget/panel/" + to);
+    h.TapClip("newwidget/panel/ok");
+    h.Advance(400);
+}
+
+TEST_F(Board, EverySwitchLeavesTheSlotsAndTilesWhereABoardBuiltInTheNewLanguageHasThem) {
+    std::map<QString, std::map<QString, QPointF>> built;
+    std::map<QString, std::map<QString, QPointF>> centres;  // of each slot, in design units
+    for (const QString& l : kLanguages) {
+        Page02* b = Open(FullQuery(l, l));
+        built[l] = Layout(b);
+        for (const TileExpect& t : kTiles) centres[l][t.slot] = Slot(b, t.slot)->Centre();
+    }
+    // The mirrored layouts really differ, so a slot left in the old place shows.
+    EXPECT_LT(centres["french"]["yesterday"].x(), centres["french"]["tomorrow"].x());
+    EXPECT_GT(centres["arabic"]["yesterday"].x(), centres["arabic"]["tomorrow"].x());
+
+    for (const QString& from : kLanguages) {
+        for (const QString& to : kLanguages) {
+            if (from == to) continue;
+            SCOPED_TRACE((from + " to " + to).toStdString());
+            Page02* b = Open(FullQuery(from, from));
+            SwitchThroughWidget(*h, from, to);
+            ASSERT_EQ(b->selectedlanguage, to);
+            for (const auto& [path, place] : Layout(b)) EXPECT_EQ(place, built[to][path]) << path.toStdString();
+            // A tap where the new language shows a slot opens that slot's page.
+            for (const TileExpect& t : kTiles) {
+                Open(FullQuery(from, from));
+                SwitchThroughWidget(*h, from, to);
+                *probe = ProbeLog{};
+                const QPointF at = centres[to][t.slot];
+                h->Tap(at.x(), at.y());
+                EXPECT_EQ(probe->route, RouteOfSlot(t.slot)) << t.slot;
+            }
+        }
+    }
+}
+
 TEST_F(Board, ASwitchWritesTheDisplayLanguageButNotTheNarrationToTheStateFile) {
     Page02* b = Open("animate=false&language=french&season=fall&audio=french&month=2");
     b->ChangeToArabic();

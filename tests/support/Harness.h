@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ManualAnimationDriver.h"
+#include "Printers.h"
 #include "RecordingSoundPlayer.h"
 #include "RecordingTrace.h"
 #include "TestClock.h"
