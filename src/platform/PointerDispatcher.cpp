@@ -56,7 +56,15 @@ void PointerDispatcher::Move(QPointF stagePos) {
     Dispatch(PointerType::Move, stagePos, HitTest(stagePos));
 }
 
-void PointerDispatcher::Release(QPointF stagePos) {
+void PointerDispatcher::Release(QPointF stagePos) { EndPress(stagePos, true); }
+
+void PointerDispatcher::CancelGrab() {
+    // A lost grab ends a drag as a release does, but the child never let go over a control on
+    // purpose: it is no tap.
+    if (pressed_) EndPress(last_, false);
+}
+
+void PointerDispatcher::EndPress(QPointF stagePos, bool mayTap) {
     last_ = stagePos;
     pressed_ = false;
     FollowPointer(stagePos);
@@ -65,11 +73,7 @@ void PointerDispatcher::Release(QPointF stagePos) {
     pressTarget_.clear();
     QPointer<Clip> guard = target;
     Dispatch(PointerType::Release, stagePos, target);
-    if (guard && pressed == guard && guard->scene()) Dispatch(PointerType::Tap, stagePos, guard);
-}
-
-void PointerDispatcher::CancelGrab() {
-    if (pressed_) Release(last_);
+    if (mayTap && guard && pressed == guard && guard->scene()) Dispatch(PointerType::Tap, stagePos, guard);
 }
 
 void PointerDispatcher::StartDrag(Clip* clip) {

@@ -18,7 +18,8 @@ public:
     void Press(QPointF stagePos);
     void Move(QPointF stagePos);
     void Release(QPointF stagePos);
-    // The pointer grab was lost (window deactivated, touch cancelled): counts as a release.
+    // The pointer grab was lost (focus lost, window deactivated, touch cancelled): a release at
+    // the last position that ends a drag, but never a tap.
     void CancelGrab();
     bool IsPressed() const { return pressed_; }
     QPointF LastPos() const { return last_; }
@@ -33,6 +34,7 @@ public:
 private:
     void Dispatch(PointerType type, QPointF stagePos, Clip* target);
     void FollowPointer(QPointF stagePos);
+    void EndPress(QPointF stagePos, bool mayTap);
 
     Clip* root_;
     QPointer<Clip> pressTarget_;

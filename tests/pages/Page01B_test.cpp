@@ -51,6 +51,20 @@ TEST_F(HomeMenu, TitleAndQuestionFollowTheAddressLanguage) {
     }
 }
 
+TEST_F(HomeMenu, HoldingTheCalendarWhileTheGrabIsLostOpensNothing) {
+    Open("page01b?" + kDay);
+    const QPointF calendar = h->CentreOf(h->Find("calendar"));
+    h->PressStage(calendar);
+    h->Advance(100);
+    h->StageScene().Dispatcher().CancelGrab();
+    h->Advance(100);
+    EXPECT_EQ(h->PageClass(), "Page01B");
+    EXPECT_EQ(h->AddressText(), "/page01b?" + kDay);
+    // The button still answers a real tap afterwards.
+    h->TapStage(calendar);
+    EXPECT_EQ(h->PageClass(), "Page02");
+}
+
 TEST_F(HomeMenu, EachButtonCarriesTheQueryWithTheCommittedLanguages) {
     const std::pair<const char*, const char*> buttons[] = {
         {"home", "page01"}, {"calendar", "page02"}, {"planer", "planer"}, {"drawing", "notepad"}, {"game", "game1page"}};

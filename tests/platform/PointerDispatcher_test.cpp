@@ -1,5 +1,11 @@
 #include "platform/Clip.h"
+#include "platform/Screen.h"
 #include "platform/Stage.h"
+#include "platform/StageView.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QTouchEvent>
 
 #include <QStringList>
 #include <functional>
@@ -214,7 +220,7 @@ TEST_F(PlatformPointer, ATargetDeletedBetweenPressAndReleaseIsNoTap) {
     EXPECT_EQ(log, QStringList{"release root<back@210,50"});
 }
 
-TEST_F(PlatformPointer, ALostGrabIsAReleaseAtTheLastPosition) {
+TEST_F(PlatformPointer, ALostGrabIsAReleaseAtTheLastPositionAndNeverATap) {
     LogAll(root);
     Pointer().Press({210, 50});
     Pointer().Move({100, 100});
@@ -227,12 +233,72 @@ TEST_F(PlatformPointer, ALostGrabIsAReleaseAtTheLastPosition) {
     Pointer().CancelGrab();
     EXPECT_TRUE(log.isEmpty());
 
-    // Still on the pressed clip when the grab is lost: that was a tap.
+    // Still on the pressed clip when the grab is lost: a release, but no tap.
     Pointer().Press({210, 50});
     log.clear();
     Pointer().CancelGrab();
-    EXPECT_EQ(log, (QStringList{"release root<right@210,50", "tap root<right@210,50"}));
+    EXPECT_EQ(log, QStringList{"release root<right@210,50"});
+    // The next press and release on it is a tap again.
+    log.clear();
+    Tap({210, 50});
+    EXPECT_EQ(log, (QStringList{"press root<right@210,50", "release root<right@210,50", "tap root<right@210,50"}));
 }
+
+TEST_F(PlatformPointer, ALostGrabEndsADragAsAReleaseDoes) {
+    // As the pages do: a press starts the drag and the release ends it where the clip stands.
+    QPointF droppedAt;
+    right->SetHandler(PointerType::Press, [this](PointerEvent&) { right->StartDrag(); });
+    right->SetHandler(PointerType::Release, [this, &droppedAt](PointerEvent&) {
+        right->StopDrag();
+        droppedAt = right->pos();
+    });
+    Log(root, PointerType::Tap);
+    Pointer().Press({210, 50});
+    Pointer().Move({230, 60});
+    Pointer().CancelGrab();
+    EXPECT_EQ(droppedAt, QPointF(220, 30));
+    EXPECT_FALSE(right->IsDragged());
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+    Pointer().Move({400, 400});
+    EXPECT_EQ(right->pos(), QPointF(220, 30));
+}
+
+// The window's own ways of losing the grab reach the dispatcher as a cancel.
+struct LostGrabCase {
+    const char* name;
+    std::function<void(StageView&)> lose;
+};
+
+void PrintTo(const LostGrabCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformPointerLostGrab : public PlatformPointer, public ::testing::WithParamInterface<LostGrabCase> {};
+
+TEST_P(PlatformPointerLostGrab, EndsThePressWithoutATap) {
+    ViewScreen screen(QSizeF(400, 600));
+    StageView view(stage, screen);
+    LogAll(root);
+    Pointer().Press({210, 50});
+    log.clear();
+    GetParam().lose(view);
+    EXPECT_EQ(log, QStringList{"release root<right@210,50"});
+    EXPECT_FALSE(Pointer().IsPressed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformPointerLostGrab,
+    ::testing::Values(
+        LostGrabCase{"FocusOut", [](StageView& v) {
+            QFocusEvent e(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(&v, &e);
+        }},
+        LostGrabCase{"WindowDeactivated", [](StageView& v) {
+            QEvent e(QEvent::ActivationChange);
+            QCoreApplication::sendEvent(&v, &e);
+        }},
+        LostGrabCase{"TouchCancelled", [](StageView& v) {
+            QTouchEvent e(QEvent::TouchCancel);
+            QCoreApplication::sendEvent(v.viewport(), &e);
+        }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DragCase {
     const char* name;
