@@ -1,5 +1,6 @@
 #include "Address.h"
 
+#include <QHash>
 #include <limits>
 
 namespace Address {
@@ -63,27 +64,60 @@ int ReadCode(const QString& value) {
 
 }  // namespace Address
 
+namespace {
+
+// The key of a pair: its text before the first "=", or the whole pair.
+QStringView KeyOf(QStringView pair) {
+    const qsizetype eq = pair.indexOf('=');
+    return eq < 0 ? pair : pair.left(eq);
+}
+
+// The value of a pair as the parameter reading gives it: between the first "=" and the next.
+QStringView ValueOf(QStringView pair) {
+    const qsizetype eq = pair.indexOf('=');
+    if (eq < 0) return {};
+    const qsizetype next = pair.indexOf('=', eq + 1);
+    return next < 0 ? pair.mid(eq + 1) : pair.mid(eq + 1, next - eq - 1);
+}
+
+const QString* Lookup(const KeyValues& kv, QStringView key) {
+    for (const auto& [k, v] : kv)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+}  // namespace
+
 QString CarriedQuery(const QString& address, const QString& language, const QString& audio, const KeyValues& ownKeys,
                      const KeyValues& replaceOnly) {
-    const QStringList names = Address::ParameterNames(address);
-    auto lookup = [](const KeyValues& kv, const QString& key) -> const QString* {
-        for (const auto& [k, v] : kv)
-            if (k == key) return &v;
-        return nullptr;
-    };
-    QStringList pieces;
-    for (const QString& n : names) {
-        QString v = Address::Parameter(address, n);
-        if (n == QLatin1String("language")) v = language;
-        else if (n == QLatin1String("audio")) v = audio;
-        if (const QString* own = lookup(ownKeys, n)) v = *own;
-        else if (const QString* rep = lookup(replaceOnly, n)) v = *rep;
-        pieces << n + '=' + v;
+    // The query is read once: the pairs in order, and the last value of each key. The results
+    // are those of reading the names and then each name's value, in time linear in the pairs.
+    QList<QStringView> keys;
+    QHash<QStringView, QStringView> last;
+    const qsizetype mark = address.indexOf('?');
+    const QStringView text = mark < 0 ? QStringView() : QStringView(address).mid(mark + 1);
+    // As the names are read: none without a "?", or when the query holds no "=".
+    if (text.contains(u'=')) {
+        for (QStringView pair : text.split(u'&')) {
+            const QStringView key = KeyOf(pair);
+            keys << key;
+            last.insert(key, ValueOf(pair));
+        }
     }
-    QString query = pieces.join('&');
-    for (const auto& [k, v] : ownKeys) {
-        if (names.contains(k)) continue;
-        query += (query.isEmpty() ? QString() : QStringLiteral("&")) + k + '=' + v;
+    QString query;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QStringView key = keys[i];
+        if (i > 0) query += u'&';
+        query += key;
+        query += u'=';
+        if (const QString* own = Lookup(ownKeys, key)) query += *own;
+        else if (const QString* rep = Lookup(replaceOnly, key)) query += *rep;
+        else if (key == u"language") query += language;
+        else if (key == u"audio") query += audio;
+        else query += last.value(key);
     }
+    // Own keys the address lacks are appended as "&", key, "=", value, also behind an empty query.
+    for (const auto& [k, v] : ownKeys)
+        if (!last.contains(k)) query += u'&' + k + u'=' + v;
     return query;
 }

@@ -1,5 +1,6 @@
 #include "address/Address.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Address, AddressCarriedQuery,
         CarryCase{"AudioWithoutLanguage", "/page02?audio=english&today=2", {}, {}, "audio=arabic&today=2"},
         CarryCase{"NoLanguagesNoneAdded", "/page02?today=2", {}, {}, "today=2"},
         CarryCase{"EmptyQuery", "/page02?", {}, {}, ""},
-        CarryCase{"NoQueryAtAll", "/page02", {{"today", "1"}}, {}, "today=1"},
+        // An own key behind an empty query still comes with its "&".
+        CarryCase{"NoQueryAtAll", "/page02", {{"today", "1"}}, {}, "&today=1"},
+        CarryCase{"OwnKeyBehindAnEmptyQuery", "/page02?", {{"today", "1"}}, {}, "&today=1"},
+        CarryCase{"OwnKeyBehindAQueryWithoutPairs", "/page02?junk", {{"today", "1"}}, {}, "&today=1"},
         CarryCase{"DuplicatesAllCarryTheLastValue", "/page02?today=1&month=4&today=3", {}, {},
                   "today=3&month=4&today=3"},
         CarryCase{"EmptyValueKept", "/page02?today=&month=4", {}, {}, "today=&month=4"},
@@ -145,4 +149,31 @@ INSTANTIATE_TEST_SUITE_P(Address, AddressCarriedQuery,
                   {{"season", "spring"}}, "season=spring&month=4&today=3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hand-edited state file can hold thousands of pairs; one navigation must stay quick.
+TEST(AddressCarriedQueryCost, GrowsWithTheNumberOfPairsNotItsSquare) {
+    constexpr int kPairs = 8000;
+    QStringList pairs = {"language=english", "audio=english"};
+    QStringList expected = {"language=french", "audio=arabic"};
+    for (int i = 0; i < kPairs; ++i) {
+        // Every tenth key is a duplicate of an earlier one, which carries the last value.
+        const int key = i % 10 == 9 ? i - 5 : i;
+        pairs << QStringLiteral("k%1=%2").arg(key).arg(i);
+    }
+    for (int i = 0; i < kPairs; ++i) {
+        const int key = i % 10 == 9 ? i - 5 : i;
+        const int last = key % 10 == 4 ? key + 5 : key;
+        expected << QStringLiteral("k%1=%2").arg(key).arg(last);
+    }
+    expected << "today=5";
+    const QString address = "/todaypage?" + pairs.join('&');
+    QElapsedTimer timer;
+    timer.start();
+    const QString query = CarriedQuery(address, "french", "arabic", {{"today", "5"}});
+    // Reading the query once per key takes many seconds here; once in all, a few milliseconds
+    // (the bound leaves room for a sanitizer build).
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(query, expected.join('&'));
+}
+
 }  // namespace
+
