@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +12,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
 
@@ -22,6 +22,7 @@ const QStringList kLanguages = {QStringLiteral("fr"), QStringLiteral("en"), QStr
                                 QStringLiteral("lb")};
 const QColor kInk(0x2E, 0x3A, 0x59);
 constexpr int kPixmapCacheKb = 192 * 1024;
+constexpr double kUnbounded = 1e6;  // a line width no text reaches
 
 QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
     const QJsonArray a = v.toArray();
@@ -216,6 +217,43 @@ QString AssetLibrary::FontFamilyFor(const QString& lang) {
     return IsArabicScript(lang) ? QStringLiteral("Noto Naskh Arabic") : QStringLiteral("Andika");
 }
 
+QFont AssetLibrary::FittedFont(const ClipLayer& layer, const QString& text, double width) {
+    QFont font(FontFamilyFor(layer.lang));
+    font.setBold(true);
+    double size = layer.fontSize;
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    // Shrink a word that does not fit its box, down to 60%; then wrap. The width is measured as
+    // the drawing lays the line out (shaped in the layer's direction), which can be a pixel wider
+    // than the font's plain advance: measured by the advance, a line that just fits would wrap.
+    const QTextOption option = TextOptionFor(layer);
+    const auto lineWidth = [&] {
+        QTextLayout layout(text, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) line.setLineWidth(kUnbounded);
+        layout.endLayout();
+        return line.isValid() ? line.naturalTextWidth() : 0.0;
+    };
+    while (size > layer.fontSize * 0.6 && lineWidth() > width) {
+        size -= 1;
+        font.setPixelSize(std::max(1, int(std::lround(size))));
+    }
+    return font;
+}
+
+QTextOption AssetLibrary::TextOptionFor(const ClipLayer& layer) {
+    const bool rtl = IsArabicScript(layer.lang);
+    Qt::Alignment h = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    if (layer.align == QLatin1String("center")) h = Qt::AlignHCenter;
+    else if (layer.align == QLatin1String("right")) h = Qt::AlignRight;
+    else if (layer.align == QLatin1String("left")) h = Qt::AlignLeft;
+    QTextOption option(h | Qt::AlignVCenter);
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WordWrap);
+    return option;
+}
+
 void AssetLibrary::PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const {
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
     for (const ClipLayer& layer : cls.frames[frame - 1]) PaintLayer(painter, layer, cls.bounds);
@@ -266,26 +304,9 @@ void AssetLibrary::PaintLayer(QPainter& painter, const ClipLayer& layer, const Q
         break;
     case ClipLayer::Kind::Text: {
         const QString text = Text(layer.textKey, layer.lang);
-        QFont font(FontFamilyFor(layer.lang));
-        font.setBold(true);
-        double size = layer.fontSize;
-        font.setPixelSize(std::max(1, int(std::lround(size))));
-        // Shrink a word that does not fit its box, down to 60%; then wrap.
-        while (size > layer.fontSize * 0.6 && QFontMetricsF(font).horizontalAdvance(text) > box.width()) {
-            size -= 1;
-            font.setPixelSize(std::max(1, int(std::lround(size))));
-        }
-        const bool rtl = IsArabicScript(layer.lang);
-        Qt::Alignment h = rtl ? Qt::AlignRight : Qt::AlignLeft;
-        if (layer.align == QLatin1String("center")) h = Qt::AlignHCenter;
-        else if (layer.align == QLatin1String("right")) h = Qt::AlignRight;
-        else if (layer.align == QLatin1String("left")) h = Qt::AlignLeft;
-        QTextOption option(h | Qt::AlignVCenter);
-        option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setWrapMode(QTextOption::WordWrap);
-        painter.setFont(font);
+        painter.setFont(FittedFont(layer, text, box.width()));
         painter.setPen(layer.color);
-        painter.drawText(box, text, option);
+        painter.drawText(box, text, TextOptionFor(layer));
         break;
     }
     case ClipLayer::Kind::Card:

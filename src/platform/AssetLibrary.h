@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTextOption>
 #include <map>
 #include <memory>
 #include <optional>
@@ -82,6 +84,11 @@ public:
     // Draws one frame's layers of a class.
     void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;
     void PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const;
+
+    // How a text layer's words are drawn in a box of the given width: the bundled font at the
+    // layer's size, shrunk to fit a word on one line (down to 60%), then wrapped at word breaks.
+    static QFont FittedFont(const ClipLayer& layer, const QString& text, double width);
+    static QTextOption TextOptionFor(const ClipLayer& layer);
 
     // The family of the bundled font for a language (Arabic script for ar and lb).
     static QString FontFamilyFor(const QString& lang);
