@@ -4,14 +4,19 @@
 #   make build  build the app and the tests in build/
 #   make clean  remove the build folders
 
+SHELL      := bash
 BUILD      := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+# How long each fuzz target runs in fuzz-short; fuzz runs them until stopped.
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS := address startup
 JOBS       := $(shell nproc)
 CTEST      = ctest --output-on-failure -j$(JOBS)
 # Tests draw offscreen unless the caller chose a platform.
 TEST_ENV   = QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen}
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -35,5 +40,28 @@ test: build $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	$(TEST_ENV) $(CTEST) --test-dir $(ASAN_BUILD)
 
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DDAYTILES_FUZZ=ON -DDAYTILES_TESTS=OFF
+
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+
+# Each target from its seeds (tests/fuzz/corpus/NAME) for FUZZ_SECONDS; new finds go to
+# $(FUZZ_BUILD)/corpus, crashes to $(FUZZ_BUILD)/crashes.
+fuzz-short: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  $(TEST_ENV) LSAN_OPTIONS=suppressions=tests/fuzz/lsan.supp $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | \
+	    grep -E '^(Done|stat::number_of_executed_units|==.*ERROR|SUMMARY)' ; \
+	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+	done
+
+# One target without a time bound, e.g. make fuzz FUZZ_TARGETS=startup; stop with Ctrl-C.
+fuzz:
+	$(MAKE) fuzz-short FUZZ_SECONDS=0
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
