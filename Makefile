@@ -2,6 +2,8 @@
 #   make run    build and start the app
 #   make test   build and test, then the same under AddressSanitizer and UBSan
 #   make build  build the app and the tests in build/
+#   make bench  the app under Xvfb beside an empty window (BENCH_SHORT=1: one short run,
+#               BENCH_RUNS=N: runs per size)
 #   make clean  remove the build folders
 
 SHELL      := bash
@@ -16,7 +18,7 @@ CTEST      = ctest --output-on-failure -j$(JOBS)
 # Tests draw offscreen unless the caller chose a platform.
 TEST_ENV   = QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen}
 
-.PHONY: all deps build run test fuzz fuzz-short fuzz-build clean
+.PHONY: all deps build run test bench bench-short fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -62,6 +64,13 @@ fuzz-short: fuzz-build
 # One target without a time bound, e.g. make fuzz FUZZ_TARGETS=startup; stop with Ctrl-C.
 fuzz:
 	$(MAKE) fuzz-short FUZZ_SECONDS=0
+
+bench: build
+	$(BUILD)/tools/bench/daytiles-bench --app $(BUILD)/daytiles --empty $(BUILD)/tools/bench/bench-empty-window \
+	  $(if $(BENCH_SHORT),--short) $(if $(BENCH_RUNS),--runs $(BENCH_RUNS))
+
+bench-short:
+	$(MAKE) bench BENCH_SHORT=1
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
