@@ -27,7 +27,7 @@ std::optional<QByteArray> AppStorage::Read(const QString& name) const {
     if (!IsPlainName(name)) return std::nullopt;
     QFile f(PathOf(name));
     if (!f.exists()) return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!OpenToRead(f)) {
         trace_.Line(QStringLiteral("could not read %1: %2").arg(name, f.errorString()));
         return std::nullopt;
     }
@@ -47,13 +47,17 @@ bool AppStorage::Write(const QString& name, const QByteArray& data) {
     }
     QDir().mkpath(folder_);
     QSaveFile f(PathOf(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !Commit(f)) {
         trace_.Line(QStringLiteral("could not write %1: %2").arg(name, f.errorString()));
         f.cancelWriting();
         return false;
     }
     return true;
 }
+
+bool AppStorage::OpenToRead(QFile& file) const { return file.open(QIODevice::ReadOnly); }
+
+bool AppStorage::Commit(QSaveFile& file) { return file.commit(); }
 
 bool AppStorage::Remove(const QString& name) {
     if (!Exists(name)) return false;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QFile;
+class QSaveFile;
 class Trace;
 
 // The app's private folder. Names are plain file names chosen by the app (never paths).
@@ -12,6 +14,9 @@ class Trace;
 class AppStorage {
 public:
     AppStorage(QString folder, Trace& trace);
+    virtual ~AppStorage() = default;
+    AppStorage(const AppStorage&) = delete;
+    AppStorage& operator=(const AppStorage&) = delete;
 
     QString Folder() const { return folder_; }
     bool Exists(const QString& name) const;
@@ -23,6 +28,12 @@ public:
 
     // The app's data folder on this device.
     static QString DefaultFolder();
+
+protected:
+    // The two steps at which the device refuses access (permissions, a full or read-only disk);
+    // tests that must see them fail, also when run as root, replace them.
+    virtual bool OpenToRead(QFile& file) const;
+    virtual bool Commit(QSaveFile& file);
 
 private:
     QString PathOf(const QString& name) const;

@@ -1,10 +1,12 @@
 #include "Harness.h"
 #include "platform/AssetLibrary.h"
+#include "platform/QtSoundPlayer.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSoundEffect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,17 @@ TEST(Assets, EveryLayerOfEveryClassHasItsPictureAndWords) {
 
 TEST(Assets, AMissingSoundPlaysNothing) {
     EXPECT_FALSE(Harness::Assets().HasSound("EN_NoSuchWord"));
+    // The player makes no effect for it and hands back a channel that stops harmlessly.
+    QtSoundPlayer player;
+    const auto channel = player.Play("EN_NoSuchWord", 1, 0, 1);
+    ASSERT_NE(channel, nullptr);
+    channel->Stop();
+    EXPECT_TRUE(player.findChildren<QSoundEffect*>().isEmpty());
+    // The test player notes it as missing, so a page naming it is caught.
+    RecordingSoundPlayer recording([](const QString& name) { return Harness::Assets().HasSound(name); });
+    recording.Play("EN_NoSuchWord", 1, 0, 1);
+    recording.Play("EN_Monday", 1, 0, 1);
+    EXPECT_EQ(recording.Missing(), QStringList{"EN_NoSuchWord"});
 }
 
 }  // namespace

@@ -3,12 +3,30 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
+// The device refuses every read and every write at its last step, as it does for a file without
+// read permission or a full disk; permissions do not stop root, so this runs as any user.
+class RefusingStorage : public AppStorage {
+public:
+    using AppStorage::AppStorage;
+    bool refuse = false;
+
+protected:
+    bool OpenToRead(QFile& file) const override { return !refuse && AppStorage::OpenToRead(file); }
+    bool Commit(QSaveFile& file) override {
+        // The new text has gone to the temporary file; the device then fails the commit.
+        if (refuse) file.cancelWriting();
+        return AppStorage::Commit(file);
+    }
+};
+
+// A storage on a folder of its own, refusing nothing until a test says so.
 class PlatformStorage : public ::testing::Test {
 protected:
     QStringList FilesInFolder() const {
@@ -17,7 +35,7 @@ protected:
 
     QTemporaryDir temp;
     RecordingTrace trace;
-    AppStorage storage{temp.path(), trace};
+    RefusingStorage storage{temp.path(), trace};
 };
 
 struct RoundTrip {
@@ -104,7 +122,32 @@ TEST_F(PlatformStorage, ADirectoryOfTheNameReadsAsMissing) {
     EXPECT_FALSE(storage.Remove(QStringLiteral("state.xml")));
 }
 
-// Permissions do not stop root, so these cases need an ordinary user.
+class PlatformStorageRefused : public PlatformStorage {};
+
+TEST_F(PlatformStorageRefused, AFileThatCannotBeReadReadsAsMissingWithATrace) {
+    ASSERT_TRUE(storage.Write(QStringLiteral("state.xml"), "data"));
+    storage.refuse = true;
+    EXPECT_TRUE(storage.Exists(QStringLiteral("state.xml")));
+    EXPECT_FALSE(storage.Read(QStringLiteral("state.xml")).has_value());
+    EXPECT_FALSE(storage.ReadText(QStringLiteral("state.xml")).has_value());
+    EXPECT_EQ(trace.Lines().filter(QStringLiteral("could not read state.xml")).size(), 2);
+    storage.refuse = false;
+    EXPECT_EQ(storage.Read(QStringLiteral("state.xml")), std::optional<QByteArray>("data"));
+}
+
+TEST_F(PlatformStorageRefused, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryOne) {
+    ASSERT_TRUE(storage.Write(QStringLiteral("state.xml"), "old"));
+    storage.refuse = true;
+    EXPECT_FALSE(storage.Write(QStringLiteral("state.xml"), "new"));
+    EXPECT_FALSE(storage.Write(QStringLiteral("date.xml"), "26"));
+    EXPECT_EQ(trace.Lines().filter(QStringLiteral("could not write")).size(), 2);
+    storage.refuse = false;
+    EXPECT_EQ(storage.Read(QStringLiteral("state.xml")), std::optional<QByteArray>("old"));
+    EXPECT_EQ(FilesInFolder(), QStringList{"state.xml"});
+}
+
+// The same through the device's own permissions, which do not stop root: these cases need an
+// ordinary user.
 class PlatformStoragePermissions : public PlatformStorage {
 protected:
     void SetUp() override {

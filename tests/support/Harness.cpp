@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -110,7 +111,11 @@ Clip* Harness::Find(const QString& path) const {
 
 void Harness::TapClip(const QString& path) {
     Clip* c = Find(path);
-    if (!c) return;
+    // A misspelt or vanished name must not pass for "the tap changed nothing".
+    if (!c) {
+        ADD_FAILURE() << "no clip at " << path.toStdString() << " on " << PageClass().toStdString();
+        return;
+    }
     TapStage(CentreOf(c));
 }
 

@@ -66,6 +66,7 @@ public:
     // A clip by instance names from the shown page down ("newwidget/panel/ok"), or from the root
     // when the path starts with "/".
     Clip* Find(const QString& path) const;
+    // Taps the centre of the clip at the path; a path that names no clip fails the test.
     void TapClip(const QString& path);
 
     AppRoot& Root() { return *root_; }

@@ -89,6 +89,20 @@ TEST(ScriptRunner, StorageFolderAndClockAreTheOnesGiven) {
 }
 
 TEST(ScriptRunner, TimeMovesOnlyWithWait) {
+    // The clock page's second hand at 10:00:00 stands at 0 degrees; other commands and the
+    // runner's own running time leave it there, a wait of a second moves it one step.
+    const ScriptResult r = RunScript("go clock?language=french&season=fall\nprint tree @second_mc\n"
+                                     "print page\nprint sounds\ntap 5 5\nprint tree @second_mc\n"
+                                     "wait 1000\nprint tree @second_mc\n",
+                                     kFixed);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    QStringList rotations;
+    for (const QString& line : r.out.split('\n'))
+        if (line.startsWith("second_mc ")) rotations << QRegularExpression("rotation=(\\S+)").match(line).captured(1);
+    EXPECT_EQ(rotations, (QStringList{"0", "0", "6"})) << r.out.toStdString();
+}
+
+TEST(ScriptRunner, AShotThatCannotBeWrittenStopsWithStatusTwo) {
     const ScriptResult r = RunScript("go page01?animate=true\nwait 61000\nprint page\nshot /dev/null/x.png\n", kFixed);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("error 4: could not write")) << r.err.toStdString();

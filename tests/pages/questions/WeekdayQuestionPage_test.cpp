@@ -453,6 +453,12 @@ TEST_F(WeekdayPage, WithoutAutoCorrectionAnyDropEnablesConfirmSilently) {
     }
 }
 
+// The right code of each page on the harness clock's Saturday.
+int RightCode(const QString& route) {
+    if (route == "todaypage") return kSat;
+    return route == "tomorrowpage" ? kSun : kFri;
+}
+
 struct ReDropCase {
     const char* route;
     const char* autocorrect;
@@ -478,11 +484,19 @@ TEST_F(WeekdayPage, TheSlotTileDroppedAgainTurnsConfirmOffUnlessItIsRight) {
         EXPECT_EQ(ConfirmLive(), c.right) << c.route << " " << c.autocorrect << " " << c.code;
         EXPECT_TRUE(NewSounds().empty());
         EXPECT_FALSE(C("error")->Visible());
-        // A tile from the tray enables it again.
-        DropOnSlot(Field((c.code + 1) % 7));
-        if (QLatin1String(c.autocorrect) == QLatin1String("false")) {
-            EXPECT_TRUE(ConfirmLive());
-        }
+        // A tile from the tray then takes the slot: judged by the clock with auto-correction,
+        // taken as it is without.
+        const int next = (c.code + 1) % 7;
+        const bool judging = QLatin1String(c.autocorrect) == QLatin1String("true");
+        const bool nextRight = !judging || next == RightCode(c.route);
+        DropOnSlot(Field(next));
+        EXPECT_EQ(NewEffects(), judging ? (nextRight ? "CorrectSound" : "ErrorSound") : "") << c.route << next;
+        h->Advance(1600);
+        EXPECT_EQ(Answer(), nextRight ? next : -1) << c.route << " " << next;
+        EXPECT_EQ(ConfirmLive(), nextRight) << c.route << " " << next;
+        // The tile it replaced is back home in the tray.
+        EXPECT_EQ(Field(c.code), tile);
+        EXPECT_PRED2(At, tile, kLatinRing[size_t(c.code)]);
     }
 }
 
