@@ -1,6 +1,7 @@
 #include "RouteTable.h"
 
 #include "pages/board/Page02.h"
+#include "pages/questions/date/ChooseMonthPage.h"
 #include "pages/questions/weekday/ChooseTodayPage.h"
 #include "pages/questions/weekday/ChooseTomorrowPage.h"
 #include "pages/questions/weekday/ChooseYesterdayPage.h"
@@ -22,6 +23,7 @@ const std::vector<Route>& RouteTable() {
         Make<Page01>("page01"),
         Make<Page01B>("page01b"),
         Make<Page02>("page02"),
+        Make<ChooseMonthPage>("monthpage"),
         Make<ChooseYesterdayPage>("yesterdaypage"),
         Make<ChooseTodayPage>("todaypage"),
         Make<ChooseTomorrowPage>("tomorrowpage"),

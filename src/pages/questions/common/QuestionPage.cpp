@@ -77,6 +77,8 @@ void QuestionPage::Initialize() {
     for (size_t i = 0; i < slots_.size(); ++i) {
         slots_[i].code = -1;
         slots_[i].tile = nullptr;
+        // A hidden slot takes no tile, also not a stored one.
+        if (const Clip* s = Slot(i); s && !s->Visible()) continue;
         const QString stored = Parameter(slots_[i].key);
         const int code = stored.isEmpty() ? -1 : Address::ReadCode(stored);
         if (stored.isEmpty() || !EntryOf(code)) continue;
@@ -106,7 +108,7 @@ void QuestionPage::Initialize() {
 
     // The tray's own tile of a stored code goes, so that tile exists once, in the slot.
     for (const AnswerSlot& slot : slots_) {
-        if (!slot.tile) continue;
+        if (!slot.tile || TrayKeepsStoredTiles()) continue;
         TrayEntry* t = EntryOf(slot.code);
         delete t->tile.data();
         t->tile = nullptr;
@@ -147,30 +149,48 @@ void QuestionPage::DigitMouseUp(Clip* tile) {
     const int target = SlotNear(tile);
 
     // Until the released tile has arrived, no tray tile can be picked up; the slot tiles can.
-    for (const TrayEntry& t : tray_)
-        if (t.tile) SetPickUp(t.tile, false);
+    LockTray();
 
     if (target >= 0) {
         const size_t to = size_t(target);
         if (Clip* old = slots_[to].tile; old && old != tile) {
             const int oldCode = slots_[to].code;
-            HoldInTray(oldCode, old);
-            ReturnHome(old, oldCode);
+            slots_[to].tile = nullptr;
+            Displace(old, oldCode);
         }
         if (from >= 0 && from != target) EmptySlot(size_t(from));
         HoldInSlot(to, tile, code);
-        Glide(tile, SlotPlace(to));
-        ReAddEvents();
+        QPointer<Clip> placed(tile);
+        Glide(tile, SlotPlace(to), [this, placed, fromTray] {
+            if (placed) ArrivedInSlot(placed, fromTray);
+        });
+        if (TrayOpensAtDrop()) ReAddEvents();
         SetConfirm(AnswerComplete());
         SetPickUp(tile, true);
         AfterDrop(tile, code, fromTray);
         return;
     }
     if (from >= 0) {
-        HoldInTray(code, tile);
         EmptySlot(size_t(from));
+        LetGoFromSlot(tile, code);
+        return;
     }
     ReturnHome(tile, code, [this] { ReAddEvents(); });
+}
+
+void QuestionPage::Displace(Clip* tile, int code) {
+    HoldInTray(code, tile);
+    ReturnHome(tile, code);
+}
+
+void QuestionPage::LetGoFromSlot(Clip* tile, int code) {
+    HoldInTray(code, tile);
+    ReturnHome(tile, code, [this] { ReAddEvents(); });
+}
+
+void QuestionPage::LockTray() {
+    for (const TrayEntry& t : tray_)
+        if (t.tile) SetPickUp(t.tile, false);
 }
 
 void QuestionPage::ReturnHome(Clip* tile, int code, std::function<void()> done) {
@@ -220,7 +240,10 @@ KeyValues QuestionPage::AnswerKeys() const {
     return pairs;
 }
 
-void QuestionPage::Confirm() { Leave(QStringLiteral("page02"), AnswerKeys(), ReplacedKeys()); }
+void QuestionPage::Confirm() {
+    if (!AnswerComplete()) return;
+    Leave(QStringLiteral("page02"), AnswerKeys(), ReplacedKeys());
+}
 void QuestionPage::GoBack() { Leave(QStringLiteral("page02"), {}, {}); }
 void QuestionPage::Clock() { Leave(QStringLiteral("clock"), {}, {}); }
 

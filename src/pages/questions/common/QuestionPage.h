@@ -53,6 +53,8 @@ public:
     virtual void DigitMouseUp(Clip* tile);
     // Gives the pick-up back to every tray tile; a tile that has it keeps one.
     void ReAddEvents();
+    // Leaves with the answer; does nothing while a shown slot is empty, so no key is ever
+    // written as -1.
     void Confirm();
     void GoBack();
     void Clock();
@@ -97,6 +99,18 @@ protected:
     virtual void ReturnHome(Clip* tile, int code, std::function<void()> done = {});
     // After a drop into the slot, with the released tile already on its way there.
     virtual void AfterDrop(Clip* /*tile*/, int /*code*/, bool /*fromTray*/) {}
+    // A slot's tile that a drop pushes out: by default it goes back to the tray and home.
+    virtual void Displace(Clip* tile, int code);
+    // A slot's tile released away from every slot, its slot already empty: by default it goes
+    // back to the tray and home, and the tray opens again when it has arrived.
+    virtual void LetGoFromSlot(Clip* tile, int code);
+    // Whether the tray opens again at once after a drop (the default) or only later, by the page.
+    virtual bool TrayOpensAtDrop() const { return true; }
+    // The end of a dropped tile's glide into its slot.
+    virtual void ArrivedInSlot(Clip* /*tile*/, bool /*fromTray*/) {}
+    // Whether the tray keeps its own tile of a stored answer (by default that tile goes, so the
+    // code's tile exists once, in the slot).
+    virtual bool TrayKeepsStoredTiles() const { return false; }
     // Confirm's pairs: answered keys (replaced, or appended when absent) and keys that are only
     // replaced where they stand.
     virtual KeyValues AnswerKeys() const;
@@ -118,6 +132,8 @@ protected:
     void EmptySlot(size_t slot = 0);
     // Whether every shown slot holds a tile.
     bool AnswerComplete() const;
+    // Every tray tile loses its pick-up until ReAddEvents.
+    void LockTray();
     void SetConfirm(bool enabled);
     void SetPickUp(Clip* tile, bool on);
     // Cancels the clip's running animations and glides it to the place in 0.3 s.
