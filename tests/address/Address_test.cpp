@@ -1,3 +1,4 @@
+#include "Printers.h"
 #include "address/Address.h"
 
 #include <QElapsedTimer>
@@ -9,6 +10,8 @@ struct PathCase {
     const char* address;
     QStringList names;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << '"' << c.address << '"'; }
 
 class AddressPathNames : public ::testing::TestWithParam<PathCase> {};
 
@@ -26,13 +29,15 @@ INSTANTIATE_TEST_SUITE_P(Address, AddressPathNames,
                       // Without a "?" the path ends at the first "#"; with one, a "#" before it is part of it.
                       PathCase{"#frag", {""}}, PathCase{"/clock#x", {"clock"}}, PathCase{"/clock#x?y=1", {"clock#x"}},
                       PathCase{"", {""}}, PathCase{"//", {""}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return CaseName(info.index, info.param.address); });
 
 struct ParameterCase {
     const char* address;
     const char* key;
     const char* value;
 };
+
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.key << " of \"" << c.address << '"'; }
 
 class AddressParameter : public ::testing::TestWithParam<ParameterCase> {};
 
@@ -55,13 +60,17 @@ INSTANTIATE_TEST_SUITE_P(Address, AddressParameter,
                                            ParameterCase{"/page02", "page02", ""},
                                            ParameterCase{"/page02today=1", "page02today", ""},
                                            ParameterCase{"/p?a=1?b=2", "a", "1?b"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) {
+                             return CaseName(info.index, std::string(info.param.key) + " of " + info.param.address);
+                         });
 
 struct NamesCase {
     const char* address;
     QStringList names;
     const char* query;
 };
+
+void PrintTo(const NamesCase& c, std::ostream* os) { *os << '"' << c.address << '"'; }
 
 class AddressParameterNames : public ::testing::TestWithParam<NamesCase> {};
 
@@ -78,12 +87,14 @@ INSTANTIATE_TEST_SUITE_P(Address, AddressParameterNames,
                                            NamesCase{"/page02?a&b=1", {"a", "b"}, "a&b=1"},
                                            NamesCase{"/page02?k=&x=1", {"k", "x"}, "k=&x=1"},
                                            NamesCase{"/p?a=1?b=2", {"a"}, "a=1?b=2"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return CaseName(info.index, info.param.address); });
 
 struct CodeCase {
     const char* text;
     int code;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class AddressReadCode : public ::testing::TestWithParam<CodeCase> {};
 
@@ -99,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Address, AddressReadCode,
                                            CodeCase{"99999999999999999999", -1},
                                            CodeCase{"-99999999999999999999", -1}, CodeCase{"3000000000", -1},
                                            CodeCase{"2147483647", 2147483647}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return CaseName(info.index, info.param.text); });
 
 struct CarryCase {
     const char* name;
@@ -108,6 +119,8 @@ struct CarryCase {
     KeyValues replaceOnly;
     const char* query;
 };
+
+void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
 
 class AddressCarriedQuery : public ::testing::TestWithParam<CarryCase> {};
 

@@ -11,6 +11,7 @@ struct ShotCase {
     const char* name;
     const char* address;
 };
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 
 const ShotCase kPages[] = {
     {"Settings", "page01?animate=false&language=arabic"},

@@ -26,6 +26,11 @@ struct PlayCase {
     quint32 seed;
     QSize screen;
 };
+std::string NameOf(const PlayCase& c) {
+    return "Seed" + std::to_string(c.seed) + "_" + std::to_string(c.screen.width()) + "x" +
+           std::to_string(c.screen.height());
+}
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << NameOf(c); }
 
 class RandomPlay : public ::testing::TestWithParam<PlayCase> {};
 
@@ -63,6 +68,7 @@ TEST_P(RandomPlay, NeverCrashesAndAlwaysShowsThePageOfTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay,
                          ::testing::Values(PlayCase{11, {1024, 768}}, PlayCase{12, {1024, 600}},
-                                           PlayCase{13, {1280, 800}}, PlayCase{14, {960, 768}}));
+                                           PlayCase{13, {1280, 800}}, PlayCase{14, {960, 768}}),
+                         [](const auto& info) { return NameOf(info.param); });
 
 }  // namespace

@@ -18,6 +18,7 @@ struct StartCase {
     std::optional<const char*> stateAfter;
     std::optional<const char*> dateAfter;
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 const QDateTime kDec26 = QDateTime(QDate(2026, 12, 26), QTime(9, 30));
 
@@ -106,6 +107,7 @@ struct FitCase {
     QSize screen;
     double factor, offset, left, right;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenFitting : public ::testing::TestWithParam<FitCase> {};
 

@@ -1,3 +1,4 @@
+#include "Printers.h"
 #include "RecordingTrace.h"
 #include "platform/AppStorage.h"
 
@@ -42,6 +43,7 @@ struct RoundTrip {
     const char* name;
     QByteArray data;
 };
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class PlatformStorageRoundTrip : public PlatformStorage, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -69,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformStorageRoundTrip,
                                            RoundTrip{"empty.txt", QByteArray()},
                                            RoundTrip{"picture.png", QByteArray("\x89PNG\0\r\n\x1a\n\0\xff", 11)},
                                            RoundTrip{"..hidden", "dots inside a name are fine"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return CaseName(info.index, info.param.name); });
 
 TEST_F(PlatformStorage, TextIsUtf8) {
     const QString text = QStringLiteral("كانون الثاني — février");

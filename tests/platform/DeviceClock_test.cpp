@@ -1,3 +1,4 @@
+#include "Printers.h"
 #include "TestClock.h"
 #include "VirtualTime.h"
 
@@ -10,6 +11,8 @@ struct DateCase {
     int weekday;  // 0 Sunday to 6 Saturday
     int month;    // 0 to 11
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.date.toString(Qt::ISODate).toStdString(); }
 
 class PlatformDeviceClock : public ::testing::TestWithParam<DateCase> {};
 
@@ -34,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformDeviceClock,
                                            DateCase{QDate(2024, 2, 29), 4, 1},    // Thursday, leap day
                                            DateCase{QDate(2031, 8, 15), 5, 7},    // Friday, August
                                            DateCase{QDate(2026, 12, 26), 6, 11},  // Saturday, December
-                                           DateCase{QDate(2000, 1, 1), 6, 0}));   // Saturday, January
+                                           DateCase{QDate(2000, 1, 1), 6, 0}),    // Saturday, January
+                         [](const auto& info) {
+                             return CaseName(info.index, info.param.date.toString(Qt::ISODate).toStdString());
+                         });
 
 class PlatformDeviceClockTime : public VirtualTime {};
 

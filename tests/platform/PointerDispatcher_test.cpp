@@ -96,6 +96,7 @@ struct HitCase {
     QPointF point;
     const char* target;  // "-" for none
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformPointerHit : public PlatformPointer, public ::testing::WithParamInterface<HitCase> {};
 
@@ -158,6 +159,7 @@ struct TapCase {
     QPointF release;
     QStringList taps;
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformPointerTap : public PlatformPointer, public ::testing::WithParamInterface<TapCase> {};
 
@@ -307,6 +309,7 @@ struct DragCase {
     QPointF move;
     QPointF expectedPos;  // in the parent's coordinates
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformPointerDrag : public PlatformPointer, public ::testing::WithParamInterface<DragCase> {};
 

@@ -20,6 +20,7 @@ struct TimerCase {
     int ticks;
     int completions;
 };
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformTimer : public VirtualTime, public ::testing::WithParamInterface<TimerCase> {};
 

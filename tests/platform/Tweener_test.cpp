@@ -33,6 +33,7 @@ struct GlideCase {
     double end;
     double seconds;
 };
+void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformTweenerGlide : public PlatformTweener, public ::testing::WithParamInterface<GlideCase> {};
 
