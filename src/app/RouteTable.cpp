@@ -2,6 +2,7 @@
 
 #include "pages/board/Page02.h"
 #include "pages/questions/date/ChooseMonthPage.h"
+#include "pages/questions/date/ChooseYearPage.h"
 #include "pages/questions/weekday/ChooseTodayPage.h"
 #include "pages/questions/weekday/ChooseTomorrowPage.h"
 #include "pages/questions/weekday/ChooseYesterdayPage.h"
@@ -24,6 +25,7 @@ const std::vector<Route>& RouteTable() {
         Make<Page01B>("page01b"),
         Make<Page02>("page02"),
         Make<ChooseMonthPage>("monthpage"),
+        Make<ChooseYearPage>("yearpage"),
         Make<ChooseYesterdayPage>("yesterdaypage"),
         Make<ChooseTodayPage>("todaypage"),
         Make<ChooseTomorrowPage>("tomorrowpage"),

@@ -16,6 +16,7 @@ const QMap<QString, QString> kPageOfRoute = {
     {"page01b", "Page01B"},
     {"page02", "Page02"},
     {"monthpage", "ChooseMonthPage"},
+    {"yearpage", "ChooseYearPage"},
     {"yesterdaypage", "ChooseYesterdayPage"},
     {"todaypage", "ChooseTodayPage"},
     {"tomorrowpage", "ChooseTomorrowPage"},
