@@ -4,7 +4,8 @@
 
 #include <QAbstractAnimation>
 #include <QPointer>
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -32,9 +33,11 @@ public:
             deleteLater();
             return;
         }
+        // Watched through guards: an ended animation's address may come back as a new one's.
+        std::erase_if(watched_, [](const QPointer<QAbstractAnimation>& w) { return w.isNull(); });
         for (QAbstractAnimation* a : running) {
-            if (watched_.contains(a)) continue;
-            watched_.insert(a);
+            if (std::find(watched_.begin(), watched_.end(), a) != watched_.end()) continue;
+            watched_.emplace_back(a);
             // Queued, so the animation's own completion call runs (and may start more work) first.
             connect(
                 a, &QAbstractAnimation::stateChanged, this,
@@ -47,7 +50,7 @@ public:
 
 private:
     QPointer<Clip> page_;
-    QSet<QAbstractAnimation*> watched_;
+    std::vector<QPointer<QAbstractAnimation>> watched_;
 };
 
 }  // namespace

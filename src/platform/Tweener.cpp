@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* kTweenName = "tween";
-
 QByteArray PropertyName(Tweener::Property p) {
     switch (p) {
     case Tweener::Property::X: return "x";
@@ -17,9 +15,15 @@ QByteArray PropertyName(Tweener::Property p) {
     return "x";
 }
 
+}  // namespace
+
+namespace tweening {
+
 // A QPropertyAnimation would stop any other one of the same property when it starts, so a
-// tween sets the property itself: only KillTweensOf stops a tween.
+// tween sets the property itself: only KillTweensOf stops a tween. The tweener finds its tweens
+// among a clip's children by this type, so no other animation of the clip counts as one.
 class Tween : public QVariantAnimation {
+    Q_OBJECT
 public:
     Tween(Clip* clip, QByteArray property) : QVariantAnimation(clip), clip_(clip), property_(std::move(property)) {}
     const QByteArray& PropertyName() const { return property_; }
@@ -36,6 +40,14 @@ private:
     QByteArray property_;
 };
 
+}  // namespace tweening
+
+namespace {
+
+using tweening::Tween;
+
+QList<Tween*> TweensOf(const Clip* clip) { return clip->findChildren<Tween*>(Qt::FindDirectChildrenOnly); }
+
 }  // namespace
 
 void Tweener::To(Clip* clip, Property property, double end, double seconds, std::function<void()> onComplete) {
@@ -43,7 +55,6 @@ void Tweener::To(Clip* clip, Property property, double end, double seconds, std:
     // The animation is a child of the clip, so it ends with the clip and never outlives it.
     const QByteArray name = PropertyName(property);
     auto* anim = new Tween(clip, name);
-    anim->setObjectName(QString::fromLatin1(kTweenName));
     anim->setDuration(std::max(0, int(seconds * 1000 + 0.5)));
     anim->setStartValue(clip->property(name.constData()).toDouble());
     anim->setEndValue(end);
@@ -57,9 +68,8 @@ void Tweener::To(Clip* clip, Property property, double end, double seconds, std:
 
 void Tweener::KillTweensOf(Clip* clip) {
     if (!clip) return;
-    const auto anims = clip->findChildren<QVariantAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
-    for (QVariantAnimation* a : anims) {
-        a->setObjectName(QString());  // no longer counted as running
+    // A stopped tween no longer counts as running, and it goes on the next turn of the loop.
+    for (Tween* a : TweensOf(clip)) {
         a->stop();
         a->deleteLater();
     }
@@ -69,9 +79,7 @@ bool Tweener::Retarget(Clip* clip, Property property, double end) {
     if (!clip) return false;
     const QByteArray name = PropertyName(property);
     bool found = false;
-    const auto anims = clip->findChildren<QVariantAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
-    for (QVariantAnimation* a : anims) {
-        auto* t = static_cast<Tween*>(a);  // only tweens carry the name
+    for (Tween* t : TweensOf(clip)) {
         if (t->PropertyName() != name || t->state() != QAbstractAnimation::Running) continue;
         found = true;
         // The rest of the tween starts again from here, over the time it had left.
@@ -86,8 +94,9 @@ bool Tweener::Retarget(Clip* clip, Property property, double end) {
 
 bool Tweener::IsTweening(const Clip* clip) {
     if (!clip) return false;
-    const auto anims = clip->findChildren<QVariantAnimation*>(QString::fromLatin1(kTweenName), Qt::FindDirectChildrenOnly);
-    for (QVariantAnimation* a : anims)
+    for (const Tween* a : TweensOf(clip))
         if (a->state() == QAbstractAnimation::Running) return true;
     return false;
 }
+
+#include "Tweener.moc"

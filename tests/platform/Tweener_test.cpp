@@ -2,6 +2,7 @@
 #include "platform/Clip.h"
 #include "platform/Tweener.h"
 
+#include <QVariantAnimation>
 #include <memory>
 
 namespace {
@@ -198,6 +199,33 @@ TEST_F(PlatformTweener, RetargetFindsNothingToAimWhenNoTweenOfThatPropertyRuns) 
     EXPECT_DOUBLE_EQ(clip->X(), 0);
     EXPECT_LT(clip->Y(), 100);
     EXPECT_GT(clip->Y(), 0);
+}
+
+TEST_F(PlatformTweener, OnlyItsOwnTweensCountWhateverOtherAnimationsOfTheClipAreCalled) {
+    // Another animation of the clip, named as the tweener once named its tweens.
+    auto* other = new QVariantAnimation(clip.get());
+    other->setObjectName(QStringLiteral("tween"));
+    other->setDuration(10000);
+    other->setStartValue(0.0);
+    other->setEndValue(1.0);
+    other->start();
+    Frames(2);
+    EXPECT_FALSE(Tweener::IsTweening(clip.get()));
+    EXPECT_FALSE(Tweener::Retarget(clip.get(), P::X, 50));
+    Tweener::KillTweensOf(clip.get());
+    EXPECT_EQ(other->state(), QAbstractAnimation::Running);
+
+    // A tween of the clip counts, whatever its name is.
+    Tweener::To(clip.get(), P::X, 100, 0.5);
+    for (QObject* child : clip->children())
+        if (child != other) child->setObjectName(QStringLiteral("renamed"));
+    Frames(2);
+    EXPECT_TRUE(Tweener::IsTweening(clip.get()));
+    EXPECT_TRUE(Tweener::Retarget(clip.get(), P::X, 50));
+    Tweener::KillTweensOf(clip.get());
+    EXPECT_FALSE(Tweener::IsTweening(clip.get()));
+    EXPECT_EQ(other->state(), QAbstractAnimation::Running);
+    other->stop();
 }
 
 }  // namespace
