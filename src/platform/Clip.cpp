@@ -6,6 +6,7 @@
 #include "Timer.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -197,6 +198,33 @@ void Clip::StopDrag() {
 bool Clip::IsDragged() const {
     auto* stage = dynamic_cast<Stage*>(scene());
     return stage && stage->Dispatcher().Dragged() == this;
+}
+
+void Clip::SetStageHandler(PointerType type, Handler handler) {
+    if (auto* stage = dynamic_cast<Stage*>(scene())) stage->Dispatcher().SetStageHandler(this, type, std::move(handler));
+}
+
+void Clip::ClearStageHandler(PointerType type) {
+    if (auto* stage = dynamic_cast<Stage*>(scene())) stage->Dispatcher().ClearStageHandler(this, type);
+}
+
+bool Clip::HasStageHandler(PointerType type) const {
+    auto* stage = dynamic_cast<Stage*>(scene());
+    return stage && stage->Dispatcher().HasStageHandler(this, type);
+}
+
+void Clip::SetMask(const QRectF& box) {
+    prepareGeometryChange();
+    mask_ = box;
+    setFlag(QGraphicsItem::ItemClipsChildrenToShape, !box.isEmpty());
+    update();
+}
+
+QPainterPath Clip::shape() const {
+    if (mask_.isEmpty()) return QGraphicsObject::shape();
+    QPainterPath path;
+    path.addRect(mask_);
+    return path;
 }
 
 void Clip::StopRepeatingWork() {

@@ -89,12 +89,22 @@ public:
     void StartDrag();
     void StopDrag();
     bool IsDragged() const;
+    // Hears every move or release on the whole screen while this clip is on the stage (see
+    // PointerDispatcher::SetStageHandler); setting replaces, clearing a missing one does nothing.
+    void SetStageHandler(PointerType type, Handler handler);
+    void ClearStageHandler(PointerType type);
+    bool HasStageHandler(PointerType type) const;
+    // Draws the children only inside this box of the clip's own coordinates (a mask); an empty
+    // box removes the mask.
+    void SetMask(const QRectF& box);
+    QRectF Mask() const { return mask_; }
 
     // Stops repeating timers and frame callbacks of this clip and all below it.
     void StopRepeatingWork();
 
     // QGraphicsItem.
     QRectF boundingRect() const override;
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
@@ -114,6 +124,7 @@ private:
     const AssetLibrary* library_ = nullptr;
     int frame_ = 1;
     QRectF ownBounds_;
+    QRectF mask_;
     bool drawsItself_ = false;
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;

@@ -53,7 +53,10 @@ void PointerDispatcher::Press(QPointF stagePos) {
 void PointerDispatcher::Move(QPointF stagePos) {
     last_ = stagePos;
     FollowPointer(stagePos);
-    Dispatch(PointerType::Move, stagePos, HitTest(stagePos));
+    Clip* target = HitTest(stagePos);
+    QPointer<Clip> guard = target;
+    Dispatch(PointerType::Move, stagePos, target);
+    NotifyStage(PointerType::Move, stagePos, guard);
 }
 
 void PointerDispatcher::Release(QPointF stagePos) { EndPress(stagePos, true); }
@@ -73,6 +76,7 @@ void PointerDispatcher::EndPress(QPointF stagePos, bool mayTap) {
     pressTarget_.clear();
     QPointer<Clip> guard = target;
     Dispatch(PointerType::Release, stagePos, target);
+    NotifyStage(PointerType::Release, stagePos, guard);
     if (mayTap && guard && pressed == guard && guard->scene()) Dispatch(PointerType::Tap, stagePos, guard);
 }
 
@@ -86,4 +90,34 @@ void PointerDispatcher::StartDrag(Clip* clip) {
 
 void PointerDispatcher::StopDrag(Clip* clip) {
     if (!clip || dragged_ == clip) dragged_.clear();
+}
+
+void PointerDispatcher::SetStageHandler(Clip* owner, PointerType type, Clip::Handler handler) {
+    if (!owner) return;
+    ClearStageHandler(owner, type);
+    if (handler) stageHandlers_.push_back({owner, type, std::move(handler)});
+}
+
+void PointerDispatcher::ClearStageHandler(Clip* owner, PointerType type) {
+    std::erase_if(stageHandlers_, [&](const StageHandler& h) { return !h.owner || (h.owner == owner && h.type == type); });
+}
+
+bool PointerDispatcher::HasStageHandler(const Clip* owner, PointerType type) const {
+    for (const StageHandler& h : stageHandlers_)
+        if (h.owner == owner && h.type == type) return true;
+    return false;
+}
+
+void PointerDispatcher::NotifyStage(PointerType type, QPointF stagePos, Clip* target) {
+    // A clip taken off the stage (a page the router replaced) hears nothing more.
+    std::erase_if(stageHandlers_, [this](const StageHandler& h) { return !h.owner || !root_ || !root_->Contains(h.owner); });
+    // Copied: a handler may clear its own listening or another's.
+    const std::vector<StageHandler> listening = stageHandlers_;
+    for (const StageHandler& h : listening) {
+        // One that an earlier handler cleared in this pass hears nothing.
+        if (h.type != type || !h.owner || !HasStageHandler(h.owner, type)) continue;
+        PointerEvent event(type, stagePos, target);
+        event.current_ = h.owner;
+        h.handler(event);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <vector>
 
 // Delivers pointer input to the clip tree by the app's own rules rather than Qt's item events:
 // hidden clips and clips with input off are skipped, opacity is ignored, the topmost clip under
@@ -31,7 +32,21 @@ public:
     void StopDrag(Clip* clip);
     Clip* Dragged() const { return dragged_; }
 
+    // Screen-wide listening: the clip's handler hears every move or every release (a lost grab
+    // included) wherever it lands, after the clip under the pointer has had it. One handler per
+    // clip and kind; it lasts until cleared and ends once the clip is no longer on this stage.
+    void SetStageHandler(Clip* owner, PointerType type, Clip::Handler handler);
+    void ClearStageHandler(Clip* owner, PointerType type);
+    bool HasStageHandler(const Clip* owner, PointerType type) const;
+
 private:
+    struct StageHandler {
+        QPointer<Clip> owner;
+        PointerType type;
+        Clip::Handler handler;
+    };
+    void NotifyStage(PointerType type, QPointF stagePos, Clip* target);
+
     void Dispatch(PointerType type, QPointF stagePos, Clip* target);
     void FollowPointer(QPointF stagePos);
     void EndPress(QPointF stagePos, bool mayTap);
@@ -42,4 +57,5 @@ private:
     QPointF dragOffset_;
     QPointF last_;
     bool pressed_ = false;
+    std::vector<StageHandler> stageHandlers_;
 };

@@ -359,4 +359,58 @@ TEST_F(PlatformPointer, ADragEndsFromCodeOrWhenTheClipIsRemoved) {
     Pointer().Release({0, 0});
 }
 
+TEST_F(PlatformPointer, AStageHandlerHearsEveryMoveAndReleaseAfterTheTargetWhereverTheyLand) {
+    LogAll(right);
+    const auto listen = [this](PointerType type, const char* what) {
+        left->SetStageHandler(type, [this, what](PointerEvent& e) {
+            log << QStringLiteral("%1 %2<%3@%4,%5")
+                       .arg(QString::fromLatin1(what), e.CurrentTarget()->Name(),
+                            e.Target() ? e.Target()->Name() : QStringLiteral("-"))
+                       .arg(e.StagePos().x())
+                       .arg(e.StagePos().y());
+        });
+    };
+    listen(PointerType::Move, "stage-move");
+    listen(PointerType::Release, "stage-release");
+    listen(PointerType::Release, "stage-release");  // set twice, heard once
+    EXPECT_TRUE(left->HasStageHandler(PointerType::Move));
+    Pointer().Press({210, 50});
+    Pointer().Move({220, 60});
+    Pointer().Move({900, 900});  // over nothing at all
+    Pointer().Release({220, 60});
+    EXPECT_EQ(log, QStringList({"press right<right@210,50", "move right<right@220,60", "stage-move left<right@220,60",
+                                "stage-move left<-@900,900", "release right<right@220,60",
+                                "stage-release left<right@220,60", "tap right<right@220,60"}));
+
+    log.clear();
+    left->ClearStageHandler(PointerType::Move);
+    left->ClearStageHandler(PointerType::Tap);  // one it lacks: nothing changes
+    Pointer().Press({0, 0});
+    Pointer().Move({5, 5});
+    Pointer().CancelGrab();
+    EXPECT_EQ(log, QStringList({"stage-release left<back@5,5"}));
+
+    // Taken off the stage, the clip hears nothing more.
+    log.clear();
+    root->RemoveChild(left);
+    Pointer().Press({0, 0});
+    Pointer().Release({0, 0});
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_FALSE(Pointer().HasStageHandler(left, PointerType::Release));
+    delete left;
+}
+
+TEST_F(PlatformPointer, AStageHandlerMayEndItsOwnListening) {
+    int heard = 0;
+    right->SetStageHandler(PointerType::Move, [&](PointerEvent&) {
+        ++heard;
+        right->ClearStageHandler(PointerType::Move);
+    });
+    Pointer().Press({0, 0});
+    Pointer().Move({1, 1});
+    Pointer().Move({2, 2});
+    Pointer().Release({2, 2});
+    EXPECT_EQ(heard, 1);
+}
+
 }  // namespace
