@@ -4,11 +4,11 @@
 #include "Printers.h"
 #include "RecordingSoundPlayer.h"
 #include "RecordingTrace.h"
+#include "ScriptedRandom.h"
 #include "TestClock.h"
 #include "platform/AddressStore.h"
 #include "platform/AppStorage.h"
 #include "platform/FolderGallery.h"
-#include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -79,6 +79,7 @@ public:
     RecordingSoundPlayer& Sounds() { return sounds_; }
     RecordingTrace& Traces() { return trace_; }
     AppStorage& Storage() { return *storage_; }
+    ScriptedRandom& RandomSource() { return random_; }
     // Where the harness's own gallery writes its pictures.
     QString GalleryFolder() const { return gallery_->Folder(); }
     ViewScreen& ScreenSurface() { return screen_; }
@@ -98,7 +99,7 @@ private:
     std::unique_ptr<AppStorage> storage_;
     AddressStore address_;
     ViewScreen screen_;
-    SeededRandom random_{7};
+    ScriptedRandom random_{7};
     std::unique_ptr<FolderGallery> gallery_;
     std::unique_ptr<Services> services_;
     Stage stage_;

@@ -64,6 +64,9 @@ TEST(ScriptRunner, ALineItCannotCarryOutStopsWithStatusTwo) {
         {"\n# comment\ntap @nosuch/clip\n", "error 3: no clip at @nosuch/clip"},
         {"wait soon\n", "error 1: wait takes a number of milliseconds"},
         {"print nothing\n", "error 1: cannot print nothing"},
+        {"random 0.5 1\n", "error 1: a random draw lies from 0 up to 1: 1"},
+        {"random fixed -0.1\n", "error 1: a random draw lies from 0 up to 1: -0.1"},
+        {"random\n", "error 1: random takes draws from 0 up to 1, or fixed V, seeded or clear"},
     };
     for (const auto& c : cases) {
         const ScriptResult r = RunScript(QString::fromUtf8(c.script), kFixed);
@@ -86,6 +89,13 @@ TEST(ScriptRunner, StorageFolderAndClockAreTheOnesGiven) {
                             {"--now", "2026-01-05T08:00:00", "--storage", dir.path()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "address /page01?animate=true&language=lebanese\nfile date.xml 5\n");
+}
+
+TEST(ScriptRunner, RandomQueuesDrawsAndCountsThem) {
+    const ScriptResult r = RunScript(
+        "random 0.1 0.2 0.3\nprint random\nrandom clear\nrandom fixed 0.5\nrandom seeded\nprint random\n", kFixed);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "random drawn 0 queued 3\nrandom drawn 0 queued 0\n");
 }
 
 TEST(ScriptRunner, TimeMovesOnlyWithWait) {

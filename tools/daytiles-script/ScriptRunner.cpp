@@ -98,6 +98,7 @@ QString ScriptRunner::Run(const QString& rawLine) {
         h_.DragStage(from, to);
         return {};
     }
+    if (cmd == QLatin1String("random")) return Random(args);
     if (cmd == QLatin1String("type")) return QStringLiteral("no focused text field");
     if (cmd == QLatin1String("print")) return Print(args);
     if (cmd == QLatin1String("shot")) {
@@ -106,6 +107,35 @@ QString ScriptRunner::Run(const QString& rawLine) {
         return {};
     }
     return QStringLiteral("unknown command %1").arg(cmd);
+}
+
+QString ScriptRunner::Random(const QStringList& args) {
+    // "random V..." queues the next draws; "random fixed V" draws V once the queue is used up,
+    // "random seeded" goes back to the seeded sequence; "random clear" drops what is queued.
+    ScriptedRandom& source = h_.RandomSource();
+    const QString first = args.value(0);
+    if (first == QLatin1String("clear") && args.size() == 1) {
+        source.Clear();
+        return {};
+    }
+    if (first == QLatin1String("seeded") && args.size() == 1) {
+        source.SetFixed(std::nullopt);
+        return {};
+    }
+    const bool fixed = first == QLatin1String("fixed");
+    const QStringList numbers = fixed ? args.mid(1) : args;
+    if (numbers.isEmpty() || (fixed && numbers.size() != 1))
+        return QStringLiteral("random takes draws from 0 up to 1, or fixed V, seeded or clear");
+    std::vector<double> values;
+    for (const QString& n : numbers) {
+        bool ok = false;
+        const double v = n.toDouble(&ok);
+        if (!ok || !ScriptedRandom::InRange(v)) return QStringLiteral("a random draw lies from 0 up to 1: %1").arg(n);
+        values.push_back(v);
+    }
+    if (fixed) source.SetFixed(values.front());
+    else source.Queue(values);
+    return {};
 }
 
 QString ScriptRunner::Print(const QStringList& args) {
@@ -131,6 +161,8 @@ QString ScriptRunner::Print(const QStringList& args) {
             if (e.stop) out_ << "stop " << e.name << "\n";
             else out_ << "sound " << e.name << " volume " << Number(e.volume) << " loops " << e.loops << "\n";
         }
+    } else if (what == QLatin1String("random")) {
+        out_ << "random drawn " << h_.RandomSource().Drawn() << " queued " << h_.RandomSource().Queued() << "\n";
     } else if (what == QLatin1String("traces")) {
         for (const QString& t : h_.Traces().TakeNew()) out_ << "trace " << t << "\n";
     } else if (what == QLatin1String("tree")) {

@@ -20,6 +20,7 @@ public:
 
 private:
     QString Print(const QStringList& args);
+    QString Random(const QStringList& args);
     void PrintTree(const Clip* clip, int depth);
     // The stage point of "@PATH" (a clip's centre) or of "X Y" design coordinates.
     bool Point(const QStringList& args, int& at, QPointF& stage, QString& error) const;
