@@ -9,6 +9,7 @@
 #include "pages/start/Page01.h"
 #include "pages/start/Page01B.h"
 #include "pages/start/WatchPage.h"
+#include "pages/tools/Game1Page.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ const std::vector<Route>& RouteTable() {
         Make<ChooseTodayPage>("todaypage"),
         Make<ChooseTomorrowPage>("tomorrowpage"),
         Make<WatchPage>("clock"),
+        Make<Game1Page>("game1page"),
     };
     return table;
 }

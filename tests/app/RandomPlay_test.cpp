@@ -21,6 +21,7 @@ const QMap<QString, QString> kPageOfRoute = {
     {"todaypage", "ChooseTodayPage"},
     {"tomorrowpage", "ChooseTomorrowPage"},
     {"clock", "WatchPage"},
+    {"game1page", "Game1Page"},
 };
 
 struct PlayCase {
