@@ -1,6 +1,8 @@
 #include "Address.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
 #include <limits>
 
 namespace Address {
@@ -60,6 +62,12 @@ int ReadCode(const QString& value) {
     bool digits = first < t.size();
     for (qsizetype i = first; i < t.size(); ++i) digits = digits && t[i].isDigit();
     return digits ? -1 : 0;
+}
+
+int ReadCutCode(const QString& value) {
+    static const QRegularExpression fraction(QStringLiteral("^\\s*([-+]?[0-9]+)\\.[0-9]*\\s*$"));
+    const QRegularExpressionMatch m = fraction.match(value);
+    return ReadCode(m.hasMatch() ? m.captured(1) : value);
 }
 
 }  // namespace Address

@@ -22,6 +22,9 @@ QStringList ParameterNames(const QString& address);
 // A code read from an address value: text that does not read as a whole number counts as 0;
 // a number too large for any table reads as -1, which is no code.
 int ReadCode(const QString& value);
+// The same, but a decimal number with a fraction reads as its whole part, cut toward zero
+// ("2.7" reads as 2, "-0.5" as 0).
+int ReadCutCode(const QString& value);
 
 }  // namespace Address
 

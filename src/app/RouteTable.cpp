@@ -1,6 +1,7 @@
 #include "RouteTable.h"
 
 #include "pages/board/Page02.h"
+#include "pages/questions/conditions/ChooseMeteoPage.h"
 #include "pages/questions/date/ChooseMonthPage.h"
 #include "pages/questions/date/ChooseYearPage.h"
 #include "pages/questions/weekday/ChooseTodayPage.h"
@@ -30,6 +31,7 @@ const std::vector<Route>& RouteTable() {
         Make<ChooseYesterdayPage>("yesterdaypage"),
         Make<ChooseTodayPage>("todaypage"),
         Make<ChooseTomorrowPage>("tomorrowpage"),
+        Make<ChooseMeteoPage>("meteopage"),
         Make<WatchPage>("clock"),
         Make<Game1Page>("game1page"),
     };

@@ -112,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(Address, AddressReadCode,
                                            CodeCase{"2147483647", 2147483647}),
                          [](const auto& info) { return CaseName(info.index, info.param.text); });
 
+class AddressReadCutCode : public ::testing::TestWithParam<CodeCase> {};
+
+// The captioned pages cut a stored fraction to its whole part; everything else reads as ReadCode.
+TEST_P(AddressReadCutCode, CutsAFractionTowardZero) {
+    EXPECT_EQ(Address::ReadCutCode(QString::fromLatin1(GetParam().text)), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Address, AddressReadCutCode,
+                         ::testing::Values(CodeCase{"2.7", 2}, CodeCase{"-0.5", 0}, CodeCase{"-1.9", -1},
+                                           CodeCase{" 3. ", 3}, CodeCase{"21.99", 21}, CodeCase{"1.5.2", 0},
+                                           CodeCase{".5", 0}, CodeCase{"abc", 0}, CodeCase{"7", 7},
+                                           CodeCase{"99999999999999999999.5", -1}, CodeCase{"", 0}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
 struct CarryCase {
     const char* name;
     const char* address;

@@ -20,6 +20,7 @@ const QMap<QString, QString> kPageOfRoute = {
     {"yesterdaypage", "ChooseYesterdayPage"},
     {"todaypage", "ChooseTodayPage"},
     {"tomorrowpage", "ChooseTomorrowPage"},
+    {"meteopage", "ChooseMeteoPage"},
     {"clock", "WatchPage"},
     {"game1page", "Game1Page"},
 };

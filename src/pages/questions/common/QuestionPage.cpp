@@ -80,7 +80,7 @@ void QuestionPage::Initialize() {
         // A hidden slot takes no tile, also not a stored one.
         if (const Clip* s = Slot(i); s && !s->Visible()) continue;
         const QString stored = Parameter(slots_[i].key);
-        const int code = stored.isEmpty() ? -1 : Address::ReadCode(stored);
+        const int code = stored.isEmpty() ? -1 : StoredCode(stored);
         if (stored.isEmpty() || !EntryOf(code)) continue;
         Clip* tile = NewTile(code);
         FrameTile(tile, code, TileMoment::SlotOnOpen);

@@ -115,6 +115,8 @@ protected:
     // replaced where they stand.
     virtual KeyValues AnswerKeys() const;
     virtual KeyValues ReplacedKeys() const { return {}; }
+    // The code a stored answer's text reads as.
+    virtual int StoredCode(const QString& value) const { return Address::ReadCode(value); }
 
     // For the pages.
     Clip* Slot(size_t slot = 0) const;
