@@ -10,6 +10,7 @@
 #include "platform/Stage.h"
 #include "platform/StageView.h"
 #include "platform/Trace.h"
+#include "routes/RouteTable.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     Services services{assets, address, clock, storage, sound, screen, trace, random, gallery};
 
     Stage stage;
-    AppRoot root(services);
+    AppRoot root(services, RouteTable());
     stage.SetRoot(&root);
     StageView view(stage, screen);
     view.setWindowTitle(QStringLiteral("DayTiles"));

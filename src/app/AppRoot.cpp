@@ -2,7 +2,6 @@
 
 #include "Page.h"
 #include "PageRetirer.h"
-#include "RouteTable.h"
 #include "address/Address.h"
 #include "platform/AddressStore.h"
 #include "platform/AppStorage.h"
@@ -31,7 +30,8 @@ const QString kFreshAddress = QStringLiteral("page01?animate=true");
 
 }  // namespace
 
-AppRoot::AppRoot(Services& services) : Clip(QStringLiteral("AppRoot")), services_(services) {}
+AppRoot::AppRoot(Services& services, std::vector<Route> routes)
+    : Clip(QStringLiteral("AppRoot")), services_(services), routes_(std::move(routes)) {}
 
 AppRoot::~AppRoot() {
     // While closed, the dialog and its veil are off the tree, so nothing else deletes them.

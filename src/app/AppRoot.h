@@ -1,11 +1,12 @@
 #pragma once
 
-#include "RouteTable.h"
+#include "Route.h"
 #include "platform/Clip.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 
 #include <QDateTime>
+#include <vector>
 
 class FilledRect;
 class FrameTicker;
@@ -23,13 +24,14 @@ public:
     static inline const QString kStateFile = QStringLiteral("state.xml");
     static inline const QString kDateFile = QStringLiteral("date.xml");
 
-    explicit AppRoot(Services& services);
+    // The root shows the pages of these routes (the app's own table, or a test's).
+    AppRoot(Services& services, std::vector<Route> routes);
     ~AppRoot() override;
 
     // Arms the start-up: it runs one displayed frame after the first one.
     void Start();
 
-    // The routes this root shows; the app's own table unless a test gives another.
+    // Shows another set of routes from the next address change on.
     void SetRoutes(std::vector<Route> routes) { routes_ = std::move(routes); }
 
     // The router: shows the page of the address's route (a route without a page changes nothing).
@@ -71,7 +73,7 @@ private:
     void RecordDay();
 
     Services& services_;
-    std::vector<Route> routes_ = RouteTable();
+    std::vector<Route> routes_;
     Clip* background_ = nullptr;
     FrameTicker* startup_ = nullptr;
     int framesSeen_ = 0;

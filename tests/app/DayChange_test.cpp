@@ -1,7 +1,7 @@
 #include "Harness.h"
 #include "app/AppRoot.h"
 #include "app/Page.h"
-#include "app/RouteTable.h"
+#include "routes/RouteTable.h"
 #include "pages/start/Page01.h"
 #include "pages/start/Page01B.h"
 #include "platform/AssetLibrary.h"

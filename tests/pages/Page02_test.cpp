@@ -2,7 +2,7 @@
 #include "address/Address.h"
 #include "app/AppRoot.h"
 #include "app/Page.h"
-#include "app/RouteTable.h"
+#include "routes/RouteTable.h"
 #include "pages/board/DayRecord.h"
 #include "pages/board/Page02.h"
 #include "pages/start/Page01B.h"

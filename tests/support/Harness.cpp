@@ -4,6 +4,7 @@
 #include "app/Page.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Clip.h"
+#include "routes/RouteTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +36,7 @@ Harness::Harness(const Options& options)
     Gallery& gallery = options.gallery ? *options.gallery : *gallery_;
     services_ = std::make_unique<Services>(
         Services{Assets(), address_, *clock_, *storage_, sounds_, screen_, trace_, random_, gallery});
-    root_ = std::make_unique<AppRoot>(*services_);
+    root_ = std::make_unique<AppRoot>(*services_, RouteTable());
     stage_.SetRoot(root_.get());
     stage_.setSceneRect(0, 0, options.screen.width(), options.screen.height());
 }

@@ -1,7 +1,7 @@
 #include "Harness.h"
 #include "app/AppRoot.h"
 #include "app/Page.h"
-#include "app/RouteTable.h"
+#include "routes/RouteTable.h"
 #include "platform/AddressStore.h"
 #include "widgets/LanguageAudioWidget.h"
 

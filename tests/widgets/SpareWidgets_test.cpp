@@ -1,7 +1,7 @@
 #include "Harness.h"
 #include "app/AppRoot.h"
 #include "app/Page.h"
-#include "app/RouteTable.h"
+#include "routes/RouteTable.h"
 #include "platform/FilledRect.h"
 #include "widgets/AudioWidget.h"
 #include "widgets/LanguageWidget.h"

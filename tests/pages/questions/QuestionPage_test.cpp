@@ -1,6 +1,6 @@
 #include "Harness.h"
 #include "app/AppRoot.h"
-#include "app/RouteTable.h"
+#include "routes/RouteTable.h"
 #include "pages/board/DayRecord.h"
 #include "pages/questions/common/QuestionPage.h"
 
