@@ -2,6 +2,7 @@
 
 #include "pages/board/Page02.h"
 #include "pages/questions/conditions/ChooseMeteoPage.h"
+#include "pages/questions/date/ChooseDatePage.h"
 #include "pages/questions/date/ChooseMonthPage.h"
 #include "pages/questions/date/ChooseYearPage.h"
 #include "pages/questions/weekday/ChooseTodayPage.h"
@@ -26,6 +27,7 @@ const std::vector<Route>& RouteTable() {
         Make<Page01>("page01"),
         Make<Page01B>("page01b"),
         Make<Page02>("page02"),
+        Make<ChooseDatePage>("numberpage"),
         Make<ChooseMonthPage>("monthpage"),
         Make<ChooseYearPage>("yearpage"),
         Make<ChooseYesterdayPage>("yesterdaypage"),

@@ -15,6 +15,7 @@ const QMap<QString, QString> kPageOfRoute = {
     {"page01", "Page01"},
     {"page01b", "Page01B"},
     {"page02", "Page02"},
+    {"numberpage", "ChooseDatePage"},
     {"monthpage", "ChooseMonthPage"},
     {"yearpage", "ChooseYearPage"},
     {"yesterdaypage", "ChooseYesterdayPage"},
