@@ -42,6 +42,8 @@ const std::vector<Step> kTour = {
     {"page02", "clock", 122, 569},  // the small clock
     {"clock", "page02", 84, 48},
     {"page02", "page01b", 84, 48},
+    {"page01b", "game1page", 869, 327},  // the letter game
+    {"game1page", "page01b", 84, 48},
     {"page01b", "page01", 512, 603},  // the house
 };
 
@@ -67,6 +69,8 @@ struct Gesture {
 const std::vector<Gesture> kGestures = {
     {"yesterdaypage", "glide (a tile back home)", {271, 414}, {271, 640}, 300, std::nullopt},
     {"page02", "fade (the language panel)", {864, 44}, {864, 44}, 300, Point{632, 562}},
+    // The first letters fall two seconds after the game opens; the cart glides after the drag.
+    {"game1page", "letters falling, the cart gliding (letter game)", {550, 552}, {350, 552}, 3000, std::nullopt},
 };
 
 // The settings page opens with a glide and fades this long after it is shown.
