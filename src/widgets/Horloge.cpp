@@ -1,18 +1,9 @@
 #include "Horloge.h"
 
+#include "ClockMotion.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameTicker.h"
 #include "platform/Timer.h"
-
-#include <cmath>
-
-namespace {
-
-constexpr int kTickMs = 1000;
-constexpr double kPhaseStep = 0.1;
-constexpr double kPhaseWrap = 360;
-
-}  // namespace
 
 Horloge::Horloge(Services& services) : Clip(services.assets, QStringLiteral("Horloge")), services_(services) {
     // A tap on a hand or the pendulum is a tap on the clock.
@@ -28,11 +19,9 @@ Horloge::Horloge(Services& services) : Clip(services.assets, QStringLiteral("Hor
     starter_->Start();
 }
 
-double Horloge::MinuteAngle(int minutes) { return 6.0 * minutes + kHandOffset; }
+double Horloge::MinuteAngle(int minutes) { return ClockMotion::MinuteAngle(minutes) + kHandOffset; }
 
-double Horloge::HourAngle(int hours, int minutes) {
-    return hours / 24.0 * 720 + minutes / 60.0 * 360 / 12 + kHandOffset;
-}
+double Horloge::HourAngle(int hours, int minutes) { return ClockMotion::HourAngle(hours, minutes) + kHandOffset; }
 
 void Horloge::Initialize() {
     if (starter_) {
@@ -41,7 +30,7 @@ void Horloge::Initialize() {
         starter_ = nullptr;
     }
     SetHands();
-    timer_ = new Timer(this, kTickMs);
+    timer_ = new Timer(this, ClockMotion::kTickMs);
     timer_->OnTick([this] { onTick(); });
     timer_->Start();
     if (Clip* pendule = Child(QStringLiteral("pendule"))) xpendulum = pendule->X();
@@ -54,13 +43,11 @@ void Horloge::onTick() { SetHands(); }
 
 void Horloge::SetHands() {
     date = services_.clock.Now();
-    const int h = date.time().hour();
-    const int m = date.time().minute();
-    if (Clip* minute = Child(QStringLiteral("minute_mc"))) minute->setRotation(MinuteAngle(m));
-    if (Clip* hour = Child(QStringLiteral("hour_mc"))) hour->setRotation(HourAngle(h, m));
+    ClockMotion::SetHands(*this, date.time(), kHandOffset);
 }
 
 void Horloge::MovePendule() {
-    counter = std::fmod(counter + kPhaseStep, kPhaseWrap);
-    if (Clip* pendule = Child(QStringLiteral("pendule"))) pendule->SetX(xpendulum + kSwing * std::sin(counter));
+    counter = ClockMotion::NextPhase(counter);
+    if (Clip* pendule = Child(QStringLiteral("pendule")))
+        pendule->SetX(xpendulum + ClockMotion::SwingOffset(kSwing, counter));
 }

@@ -7,18 +7,15 @@
 #include "platform/FrameTicker.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
+#include "widgets/ClockMotion.h"
 
 #include <QPainter>
-#include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr int kTickMs = 1000;
 constexpr double kTickVolume = 0.1;
 constexpr int kTickLoops = std::numeric_limits<int>::max();
-constexpr double kPhaseStep = 0.1;
-constexpr double kPhaseWrap = 360;
 
 // The time field: the art's box and type, with the text set by the page.
 class TimeField : public Clip {
@@ -82,7 +79,7 @@ void WatchPage::Initialize() {
         back->SetHandler(PointerType::Tap, [this](PointerEvent&) { GoBack(); });
 
     SetHandsAndText();
-    timer_ = new Timer(this, kTickMs);
+    timer_ = new Timer(this, ClockMotion::kTickMs);
     timer_->OnTick([this] { onTick(); });
     timer_->Start();
 
@@ -97,18 +94,13 @@ void WatchPage::onTick() { SetHandsAndText(); }
 
 void WatchPage::SetHandsAndText() {
     date = services_.clock.Now();
-    const int h = date.time().hour();
-    const int m = date.time().minute();
-    const int s = date.time().second();
-    if (Clip* hand = Child(QStringLiteral("second_mc"))) hand->setRotation(SecondAngle(s));
-    if (Clip* hand = Child(QStringLiteral("minute_mc"))) hand->setRotation(MinuteAngle(m));
-    if (Clip* hand = Child(QStringLiteral("hour_mc"))) hand->setRotation(HourAngle(h, m));
-    if (TimeField* field = Field(this)) field->SetText(TimeText(h, m));
+    ClockMotion::SetHands(*this, date.time());
+    if (TimeField* field = Field(this)) field->SetText(TimeText(date.time().hour(), date.time().minute()));
 }
 
 void WatchPage::MovePendule() {
-    counter = std::fmod(counter + kPhaseStep, kPhaseWrap);
-    const double swing = kSwing * std::sin(counter);
+    counter = ClockMotion::NextPhase(counter);
+    const double swing = ClockMotion::SwingOffset(kSwing, counter);
     if (Clip* pendule = Child(QStringLiteral("pendule"))) pendule->SetX(xpendulum + swing);
     if (Clip* time = Child(QStringLiteral("time"))) time->SetX(xtime + swing);
 }

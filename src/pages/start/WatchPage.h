@@ -28,10 +28,7 @@ public:
     void onTick();
     void MovePendule();
 
-    // The hand angles in degrees, clockwise, and the time as the page writes it ("09:05").
-    static double SecondAngle(int seconds) { return 6.0 * seconds; }
-    static double MinuteAngle(int minutes) { return 6.0 * minutes; }
-    static double HourAngle(int hours, int minutes) { return hours / 24.0 * 720 + minutes / 60.0 * 360 / 12; }
+    // The time as the page writes it ("09:05"); the hands are set as the small clock sets its own.
     static QString TimeText(int hours, int minutes);
     // The text the time field shows.
     QString ShownTime() const;
