@@ -20,6 +20,7 @@ namespace {
 // The side panels overlap the page area: the left one by 37 units, the right one by 34.
 constexpr double kLeftPaneOffset = -280 + 37;
 constexpr double kRightPaneOffset = 1024 - 34;
+constexpr double kPaneWidth = 280;
 
 constexpr int kDayCheckMs = 60000;
 constexpr double kVeilOpacity = 0.5;
@@ -118,15 +119,20 @@ void AppRoot::Measure() {
     mywidth = std::max(s.width(), s.height());
     myheight = std::min(s.width(), s.height());
     factor = myheight / kDesignHeight;
+    AssetLibrary::SizePictureCache(QSizeF(mywidth, myheight));
 }
 
 void AppRoot::Fit() {
     const double offset = PageOffset();
     if (background_) {
-        // Cover the whole screen, centred, keeping the art's proportions.
+        // Cover the whole screen, centred, keeping the art's proportions; drawn only where the
+        // side panels leave an edge of the screen bare.
         const double cover = std::max(mywidth / kDesignWidth, myheight / kDesignHeight);
         background_->SetScale(cover);
         background_->SetPosition((mywidth - kDesignWidth * cover) / 2, (myheight - kDesignHeight * cover) / 2);
+        const bool panelsReachEdges = offset + kLeftPaneOffset * factor <= 0 &&
+                                      offset + (kRightPaneOffset + kPaneWidth) * factor >= mywidth;
+        background_->SetVisible(!panelsReachEdges);
     }
     if (leftpane) {
         leftpane->SetScale(factor);

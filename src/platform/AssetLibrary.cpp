@@ -21,7 +21,6 @@ namespace {
 const QStringList kLanguages = {QStringLiteral("fr"), QStringLiteral("en"), QStringLiteral("ar"),
                                 QStringLiteral("lb")};
 const QColor kInk(0x2E, 0x3A, 0x59);
-constexpr int kPixmapCacheKb = 192 * 1024;
 constexpr double kUnbounded = 1e6;  // a line width no text reaches
 
 QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
@@ -111,9 +110,6 @@ std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStr
 }  // namespace
 
 AssetLibrary::AssetLibrary(const QString& root) {
-    // The clips' drawings and the rendered pictures live in Qt's pixmap cache; a page and its
-    // tiles at tablet resolution need far more than Qt's default 10 MB to stay cached.
-    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kPixmapCacheKb));
     LoadFonts();
     Load(root);
 }
@@ -254,18 +250,33 @@ QTextOption AssetLibrary::TextOptionFor(const ClipLayer& layer) {
     return option;
 }
 
+bool AssetLibrary::IsPicture(const ClipClass& cls, int frame) {
+    if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return false;
+    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
+    return layers.size() == 1 && (layers[0].kind == ClipLayer::Kind::Svg || layers[0].kind == ClipLayer::Kind::Icon) &&
+           layers[0].rotation == 0;
+}
+
+void AssetLibrary::SizePictureCache(QSizeF screen) {
+    const double kb = kScreensCached * screen.width() * screen.height() * 4 / 1024;
+    QPixmapCache::setCacheLimit(std::max(kMinCacheKb, int(kb)));
+}
+
 void AssetLibrary::PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const {
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
     for (const ClipLayer& layer : cls.frames[frame - 1]) PaintLayer(painter, layer, cls.bounds);
 }
 
 void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const {
-    // Rendered once per size on the screen and kept as a pixmap, so a glide only blits.
+    // Rendered once per size on the screen and kept as a pixmap, so a glide only blits. The size
+    // is the box's at the painter's scale, whatever its turn: a turned hand reuses one picture.
     // Screen pixels: the painter's scale times the surface's pixel ratio (2 or 3 on tablets).
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QRectF device = painter.worldTransform().mapRect(box);
-    const QSize px(std::max(1, int(std::ceil(device.width() * ratio))),
-                   std::max(1, int(std::ceil(device.height() * ratio))));
+    const QTransform t = painter.worldTransform();
+    const double sx = std::hypot(t.m11(), t.m12()) * ratio;
+    const double sy = std::hypot(t.m21(), t.m22()) * ratio;
+    // Whole pixels, the nearest to the box's size, so that the picture is blitted unscaled.
+    const QSize px(std::max(1, int(std::lround(box.width() * sx))), std::max(1, int(std::lround(box.height() * sy))));
     const QString key = QStringLiteral("svg:%1:%2x%3").arg(file).arg(px.width()).arg(px.height());
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
@@ -282,8 +293,16 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         QPixmapCache::insert(key, pixmap);
     }
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+        // Neither turned nor mirrored: one blit at whole screen pixels, no resampling.
+        const QPointF corner = t.map(box.topLeft()) * ratio;
+        pixmap.setDevicePixelRatio(ratio);
+        painter.resetTransform();
+        painter.drawPixmap(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio, pixmap);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+    }
     painter.restore();
 }
 

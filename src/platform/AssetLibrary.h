@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTextOption>
@@ -81,6 +82,13 @@ public:
     bool HasSound(const QString& name) const;
     static QString SoundPath(const QString& name);
 
+    // Whether a frame of a class is one unturned picture, which the picture cache keeps at
+    // screen scale already: the clip then needs no cache of its own.
+    static bool IsPicture(const ClipClass& cls, int frame);
+    // Sizes Qt's pixmap cache, which holds the pictures and the clips' drawings, for the pages'
+    // pictures at this screen size.
+    static void SizePictureCache(QSizeF screen);
+
     // Draws one frame's layers of a class.
     void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;
     void PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const;
@@ -95,6 +103,10 @@ public:
     static bool IsArabicScript(const QString& lang) { return lang == "ar" || lang == "lb"; }
 
 private:
+    // The pictures of the pages of a tour fit: each page's background and what stands on it.
+    static constexpr double kScreensCached = 5;
+    static constexpr int kMinCacheKb = 10 * 1024;
+
     void Load(const QString& root);
     void LoadClasses(const QString& path);
     void LoadStrings(const QString& path);

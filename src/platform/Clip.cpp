@@ -27,9 +27,7 @@ Clip::Clip(const AssetLibrary& library, const QString& className) : className_(c
         return;
     }
     ownBounds_ = def_->bounds;
-    // Each clip keeps its drawing as a pixmap at screen scale: a glide or a fade then only blits,
-    // and the art is drawn again when its frame or its scale changes.
-    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    ChooseCache();
     for (const ClipChildDef& c : def_->children) {
         auto* child = new Clip(library, c.className);
         child->SetName(c.name);
@@ -51,8 +49,18 @@ void Clip::ShowFrame(int frame) {
     frame = std::clamp(frame, 1, TotalFrames());
     if (frame == frame_) return;
     frame_ = frame;
+    ChooseCache();
     ApplyFramePlacement();
     update();
+}
+
+void Clip::ChooseCache() {
+    // A clip keeps its drawing as a pixmap at screen scale, so that a glide or a fade only blits
+    // and the art is drawn again only when its frame or its scale changes. A clip that is one
+    // picture needs none: the picture cache holds that picture at screen scale already, and a
+    // second copy would only double the memory.
+    if (!def_) return;
+    setCacheMode(AssetLibrary::IsPicture(*def_, frame_) ? QGraphicsItem::NoCache : QGraphicsItem::DeviceCoordinateCache);
 }
 
 void Clip::ApplyFramePlacement() {

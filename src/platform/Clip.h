@@ -118,6 +118,7 @@ protected:
 
 private:
     void ApplyFramePlacement();
+    void ChooseCache();
 
     QString className_;
     std::shared_ptr<const ClipClass> def_;

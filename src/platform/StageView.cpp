@@ -14,7 +14,8 @@ StageView::StageView(Stage& stage, ViewScreen& screen, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Only what changed is drawn again: a swinging pendulum costs its own few pixels, not a screen.
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setBackgroundBrush(QColor(0x2E, 0x3A, 0x59));
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setSceneRect(0, 0, screen.Size().width(), screen.Size().height());
