@@ -402,3 +402,47 @@ TEST_F(DatePage, BackKeepsTheStoredDigitsAndPickUpsSpeakInTheNarrationLanguage) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DatePage, ADisplaySwitchRedrawsPlacedDigitsWhereTheyStandInEveryDirection) {
+    const char* languages[] = {"french", "english", "arabic", "lebanese"};
+    for (const char* from : languages) {
+        for (const char* to : languages) {
+            if (from == to) continue;
+            Open(QStringLiteral("numberpage?language=%1&audio=%1&season=fall&firstdigit=2&seconddigit=8").arg(from), OnDay(15));
+            Put(1, "firstdigit");  // 18, and a refill made in the old language
+            SwitchLanguage(to);
+            const Language* l = Language::Find(QString::fromLatin1(to));
+            const int set = l->digits == DigitGlyphs::Eastern ? 11 : 1;
+            ExpectFullTray(l->rightToLeft ? kMirrored : kLatin);
+            for (int d = 0; d < 10; ++d) EXPECT_EQ(Key(d)->CurrentFrame(), d + set) << from << " to " << to;
+            ASSERT_NE(Placed(0), nullptr);
+            ASSERT_NE(Placed(1), nullptr);
+            EXPECT_EQ(Placed(0)->CurrentFrame(), 1 + set);
+            EXPECT_EQ(Placed(1)->CurrentFrame(), 8 + set);
+            EXPECT_PRED2(At, Placed(0), SlotPlace("firstdigit"));
+            EXPECT_PRED2(At, Placed(1), SlotPlace("seconddigit"));
+            for (const char* n : {"date", "title", "confirm", "autotext"}) EXPECT_EQ(C(QLatin1String(n))->CurrentFrame(), l->frame) << n;
+        }
+    }
+}
+
+TEST_F(DatePage, GarbageInTheOtherKeysGivesAUsablePage) {
+    // A display language that is none of the four: each key still shows its own digit.
+    Open("numberpage?language=klingon&audio=klingon&season=nowhere&autocorrect=TRUE&firstdigit=1&seconddigit=5", OnDay(7));
+    EXPECT_FALSE(page->singledigitcase) << "only the exact word true turns auto-correction on";
+    for (int d = 0; d < 10; ++d) EXPECT_EQ(Key(d)->CurrentFrame(), d + 1);
+    ExpectFullTray(kLatin);
+    PicksUp(Key(4));
+    EXPECT_EQ(NewSounds(), "") << "no narration language, no word";
+    h->Advance(400);
+    Put(0, "firstdigit");
+    Put(7, "seconddigit");
+    EXPECT_EQ(NewEffects(), "") << "not judged";
+    EXPECT_TRUE(ConfirmLive());
+    h->TapClip("confirm");
+    EXPECT_EQ(Address(), "/page02?language=klingon&audio=klingon&season=nowhere&autocorrect=TRUE&firstdigit=0&seconddigit=7");
+}
+
+}  // namespace

@@ -225,3 +225,14 @@ TEST_F(YearPage, PickingUpSpeaksTheYearInTheNarrationLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(YearPage, ADisplayLanguageThatIsNoneOfTheFourStillShowsEveryYear) {
+    Open("yearpage?language=klingon&audio=english&season=fall", InYear(2026));
+    for (int y = 2024; y < 2030; ++y) EXPECT_EQ(Tile(y)->DrawnText(), QString::number(y));
+    Open("yearpage?language=klingon&audio=english&season=fall", InYear(2014));
+    for (int y = 2012; y < 2018; ++y) EXPECT_EQ(Tile(y)->CurrentFrame(), y - 2012 + 1);
+}
+
+}  // namespace

@@ -49,6 +49,10 @@ int QuestionPage::AnswerCode(size_t slot) const { return slot < slots_.size() ? 
 
 QString QuestionPage::Parameter(const QString& key) const { return services_.address.Parameter(key); }
 
+QString QuestionPage::TileLanguage() const {
+    return Language::Find(selectedlanguage) ? selectedlanguage : Language::CodeOf(LanguageId::English);
+}
+
 LanguageAudioWidget* QuestionPage::Widget() const {
     return dynamic_cast<LanguageAudioWidget*>(Child(QStringLiteral("newwidget")));
 }

@@ -144,6 +144,9 @@ protected:
     // when none runs.
     static bool ReAim(Clip* clip, QPointF to);
     QString Parameter(const QString& key) const;
+    // The language number tiles are drawn in: the display language, or English for a value that
+    // is none of the four, so that no tile shows another tile's number.
+    QString TileLanguage() const;
 
 private:
     struct AnswerSlot {

@@ -66,7 +66,7 @@ void ChooseDatePage::Initialize() {
 
 Clip* ChooseDatePage::NewTile(int code) const {
     auto* tile = new Digit(services_);
-    tile->SetDigit(code, selectedlanguage);
+    tile->SetDigit(code, TileLanguage());
     return tile;
 }
 
@@ -82,7 +82,7 @@ Sound ChooseDatePage::Narration(int code, const QString& audio) const {
 }
 
 void ChooseDatePage::FrameTile(Clip* tile, int code, TileMoment /*moment*/) {
-    if (auto* digit = dynamic_cast<Digit*>(tile)) digit->SetDigit(code, selectedlanguage);
+    if (auto* digit = dynamic_cast<Digit*>(tile)) digit->SetDigit(code, TileLanguage());
 }
 
 void ChooseDatePage::CreateSounds() {

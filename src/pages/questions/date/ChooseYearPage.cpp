@@ -34,7 +34,7 @@ ChooseYearPage::ChooseYearPage(Services& services)
 
 Clip* ChooseYearPage::NewTile(int code) const {
     auto* tile = new Year(services_);
-    tile->SetDigit(code, selectedlanguage);
+    tile->SetDigit(code, TileLanguage());
     return tile;
 }
 
@@ -53,7 +53,7 @@ Sound ChooseYearPage::Narration(int code, const QString& audio) const {
 }
 
 void ChooseYearPage::FrameTile(Clip* tile, int code, TileMoment /*moment*/) {
-    if (auto* year = dynamic_cast<Year*>(tile)) year->SetDigit(code, selectedlanguage);
+    if (auto* year = dynamic_cast<Year*>(tile)) year->SetDigit(code, TileLanguage());
 }
 
 void ChooseYearPage::CreateSounds() {
