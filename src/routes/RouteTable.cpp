@@ -12,6 +12,7 @@
 #include "pages/start/Page01B.h"
 #include "pages/start/WatchPage.h"
 #include "pages/tools/Game1Page.h"
+#include "pages/tools/DrawingPage.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ const std::vector<Route>& RouteTable() {
         Make<ChooseMeteoPage>("meteopage"),
         Make<WatchPage>("clock"),
         Make<Game1Page>("game1page"),
+        Make<DrawingPage>("notepad"),
     };
     return table;
 }

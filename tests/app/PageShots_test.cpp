@@ -21,6 +21,7 @@ const ShotCase kPages[] = {
      "&seconddigit=4&month=6&year=2026&yesterday=1&today=2&tomorrow=3&activity=13&meteo=0&selectedseason=2"},
     {"TodayPage", "todaypage?animate=false&language=english&season=winter&autocorrect=true&audio=english"},
     {"ClockPage", "clock?animate=false&language=english&season=spring&autocorrect=true&audio=english"},
+    {"DrawingBoard", "notepad?animate=false&language=english&season=spring&autocorrect=true&audio=english"},
 };
 
 class PageShots : public ::testing::TestWithParam<ShotCase> {};

@@ -24,6 +24,7 @@ const QMap<QString, QString> kPageOfRoute = {
     {"meteopage", "ChooseMeteoPage"},
     {"clock", "WatchPage"},
     {"game1page", "Game1Page"},
+    {"notepad", "DrawingPage"},
 };
 
 struct PlayCase {

@@ -89,7 +89,9 @@ TEST_F(HomeMenu, NoButtonPlaysASound) {
         h->Sounds().Clear();
         h->TapClip(QString::fromLatin1(button));
         h->Advance(100);
-        EXPECT_TRUE(h->Sounds().Played().isEmpty()) << button;
+        // The drawing board greets the child with its own paper sound.
+        const QStringList own = QLatin1String(button) == QLatin1String("drawing") ? QStringList{"PaperSound"} : QStringList{};
+        EXPECT_EQ(h->Sounds().Played(), own) << button;
     }
 }
 

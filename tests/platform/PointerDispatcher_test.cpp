@@ -414,3 +414,4 @@ TEST_F(PlatformPointer, AStageHandlerMayEndItsOwnListening) {
 }
 
 }  // namespace
+

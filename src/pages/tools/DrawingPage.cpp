@@ -1,0 +1,351 @@
+#include "DrawingPage.h"
+
+#include "platform/AddressStore.h"
+#include "platform/AppStorage.h"
+#include "platform/AssetLibrary.h"
+#include "platform/BitmapView.h"
+#include "platform/ClipPicture.h"
+#include "platform/FilledRect.h"
+#include "platform/Stage.h"
+#include "platform/Trace.h"
+#include "platform/Tweener.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kDropletVolume = 0.3;
+constexpr double kPaperVolume = 0.1;
+constexpr double kSelectedToolOpacity = 0.3;
+constexpr double kVeilOpacity = 0.5;
+constexpr double kVeilFadeSeconds = 0.5;
+constexpr double kPageCentreX = 512;
+constexpr double kPageCentreY = 384;
+constexpr QSizeF kPageSize(1024, 768);
+// The window's corner radius, as the art of Mask draws it.
+constexpr double kMaskRadius = 18;
+
+struct Colour {
+    const char* button;
+    const char* tick;
+    const char* brush;
+};
+// In the order of the page's colour handlers.
+constexpr std::array<Colour, 9> kColours = {{{"black", "blacktick", "Cursor"},
+                                             {"purple", "purpletick", "Cursor2"},
+                                             {"orange", "orangetick", "Cursor3"},
+                                             {"green", "greentick", "Cursor4"},
+                                             {"blue", "bluetick", "Cursor5"},
+                                             {"red", "redtick", "Cursor6"},
+                                             {"white", "whitetick", "Cursor7"},
+                                             {"yellow", "yellowtick", "Cursor8"},
+                                             {"pink", "pinktick", "Cursor9"}}};
+constexpr std::array<void (DrawingPage::*)(), 9> kColourHandlers = {
+    &DrawingPage::CursorBlack, &DrawingPage::CursorPurple, &DrawingPage::CursorOrange,
+    &DrawingPage::CursorGreen, &DrawingPage::CursorBlue,   &DrawingPage::CursorRed,
+    &DrawingPage::CursorWhite, &DrawingPage::CursorYellow, &DrawingPage::CursorPink};
+
+// The controls that take no input while a stroke is drawn: all but black, camera and back.
+constexpr std::array<const char*, 15> kStrokeControls = {"save",  "clear", "eraser", "purple",    "orange",
+                                                         "green", "blue",  "red",    "white",     "yellow",
+                                                         "pink",  "pen",   "importpic", "planer", "undo"};
+// Brought to the top at set-up, in this order, above the board's display.
+constexpr std::array<const char*, 10> kOnTop = {"frame", "eraser", "pen", "clear", "save",
+                                                "importpic", "planer", "back", "camera", "undo"};
+
+QPointF Truncated(QPointF p) { return QPointF(std::trunc(p.x()), std::trunc(p.y())); }
+
+}  // namespace
+
+DrawingPage::DrawingPage(Services& services) : Page(services, QStringLiteral("DrawingPage")) {}
+
+std::vector<QPointF> DrawingPage::StrokeStamps(QPointF last, QPointF next) {
+    const QPointF step = next - last;
+    const double d = std::hypot(step.x(), step.y());
+    const int n = int(std::ceil(std::max(d / kStampSpacing, double(kMinStamps))));
+    std::vector<QPointF> points;
+    points.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) points.push_back(last + step * (double(i) / n));
+    return points;
+}
+
+void DrawingPage::Initialize() {
+    // 1. Sounds.
+    un_droplet = Sound(services_.sound, QStringLiteral("UN_Droplet"));
+    papersound = Sound(services_.sound, QStringLiteral("PaperSound"));
+    papersound.Play(kPaperVolume);
+
+    // 2. The pen, the way back, the black brush.
+    erasermode = false;
+    if (Clip* back = Child(QStringLiteral("back")))
+        back->SetHandler(PointerType::Tap, [this](PointerEvent&) { GoBack(); });
+    SetBrush(QString::fromLatin1(kColours[0].brush));
+
+    // 3. The veil, which stops every press that lands on it, and the clear dialog.
+    backgroundsprite = new FilledRect(kPageSize, Qt::black);
+    backgroundsprite->SetName(QStringLiteral("backgroundsprite"));
+    backgroundsprite->setParent(this);
+    backgroundsprite->SetHandler(PointerType::Press, [](PointerEvent& e) { e.StopPropagation(); });
+    eraserdialog = new Clip(services_.assets, QStringLiteral("EraseDialog"));
+    eraserdialog->SetName(QStringLiteral("eraserdialog"));
+    eraserdialog->setParent(this);
+    if (Clip* yes = eraserdialog->Child(QStringLiteral("yes")))
+        yes->SetHandler(PointerType::Tap, [this](PointerEvent&) { YesPressed(); });
+    if (Clip* no = eraserdialog->Child(QStringLiteral("no")))
+        no->SetHandler(PointerType::Tap, [this](PointerEvent&) { NoPressed(); });
+
+    // 4. Presses reach the pad through the frame.
+    if (Clip* frame = Child(QStringLiteral("frame"))) frame->SetMouseEnabled(false);
+    undoflag = false;
+
+    // 5. The board, its undo buffer and its display through the mask.
+    const Clip* pad = Child(QStringLiteral("pad"));
+    const QRectF padBox = pad ? pad->Bounds() : QRectF();
+    const QSize size(std::max(1, int(padBox.width())), std::max(1, int(padBox.height())));
+    // Unpremultiplied, so the stored drawing keeps every pixel's colour and alpha exactly.
+    boardbitmapdata = QImage(size, QImage::Format_ARGB32);
+    boardbitmapdata.fill(Qt::transparent);
+    boardbitmapdatabuffer = boardbitmapdata.copy();
+    boardbitmap = new BitmapView(&boardbitmapdata);
+    boardbitmap->SetName(QStringLiteral("boardbitmap"));
+    boardbitmap->SetMouseEnabled(false);
+    boardbitmap->SetAlpha(kBoardOpacity);
+    boardbitmap->SetPosition(BoardOrigin().x(), BoardOrigin().y());
+    if (Clip* mask = Child(QStringLiteral("mymask"))) {
+        // The mask is a window, not a picture of its own.
+        mask->SetVisible(false);
+        QPainterPath window;
+        window.addRoundedRect(mask->Bounds().translated(-BoardOrigin()), kMaskRadius, kMaskRadius);
+        boardbitmap->SetWindow(window);
+    }
+    AddChild(boardbitmap);
+
+    // 6. The stored drawing, decoded now, so nothing drawn or stored can come before it.
+    DrawStoredDrawing();
+
+    // 7. The pad and the tools.
+    ListenForPress();
+    const std::array<std::pair<const char*, void (DrawingPage::*)()>, 4> wired = {{{"eraser", &DrawingPage::EraserMode},
+                                                                                  {"pen", &DrawingPage::PenMode},
+                                                                                  {"clear", &DrawingPage::ErasePicture},
+                                                                                  {"undo", &DrawingPage::UndoStep}}};
+    for (const auto& [name, handler] : wired)
+        if (Clip* c = Child(QString::fromLatin1(name)))
+            c->SetHandler(PointerType::Tap, [this, handler = handler](PointerEvent&) { (this->*handler)(); });
+
+    // 8. The pen looks selected.
+    if (Clip* pen = Child(QStringLiteral("pen"))) pen->SetAlpha(kSelectedToolOpacity);
+    if (Clip* tick = Child(QStringLiteral("erasertick"))) tick->SetVisible(false);
+
+    // 9. Stacking.
+    AddChild(boardbitmap);
+    for (const char* name : kOnTop)
+        if (Clip* c = Child(QString::fromLatin1(name))) AddChild(c);
+
+    // 10, 11. The colours, black ticked.
+    for (size_t i = 0; i < kColours.size(); ++i) {
+        if (Clip* button = Child(QString::fromLatin1(kColours[i].button)))
+            button->SetHandler(PointerType::Tap, [this, h = kColourHandlers[i]](PointerEvent&) { (this->*h)(); });
+        if (Clip* tick = Child(QString::fromLatin1(kColours[i].tick))) tick->SetVisible(i == 0);
+    }
+}
+
+QPointF DrawingPage::BoardOrigin() const {
+    const Clip* pad = Child(QStringLiteral("pad"));
+    return pad ? pad->Bounds().topLeft() : QPointF();
+}
+
+QPointF DrawingPage::BoardPosition(QPointF stagePos) const { return mapFromScene(stagePos) - BoardOrigin(); }
+
+void DrawingPage::DrawStoredDrawing() {
+    const QString name = QString::fromLatin1(kNotepadImage);
+    if (!services_.storage.Exists(name)) return;
+    const std::optional<QByteArray> bytes = services_.storage.Read(name);
+    QImage stored;
+    if (bytes) stored.loadFromData(*bytes, "PNG");
+    if (stored.isNull()) {
+        services_.trace.Line(QStringLiteral("image failed to load"));
+        return;
+    }
+    // The board is still empty here, so the stored pixels are taken as they are, alpha included,
+    // from the top-left corner; what lies beyond the board is cut off.
+    stored = stored.convertToFormat(QImage::Format_ARGB32);
+    const int rows = std::min(stored.height(), boardbitmapdata.height());
+    const size_t rowBytes = size_t(std::min(stored.width(), boardbitmapdata.width())) * sizeof(QRgb);
+    for (int y = 0; y < rows; ++y) std::memcpy(boardbitmapdata.scanLine(y), stored.constScanLine(y), rowBytes);
+    BoardChanged();
+}
+
+void DrawingPage::BoardChanged(const QRect& rect) {
+    if (boardbitmap) boardbitmap->Changed(rect);
+}
+
+void DrawingPage::PlayDroplet() const { un_droplet.Play(kDropletVolume); }
+
+// --- tools and colours
+
+void DrawingPage::ShowTool() {
+    const std::array<std::pair<const char*, bool>, 2> tools = {{{"pen", !erasermode}, {"eraser", erasermode}}};
+    for (const auto& [name, selected] : tools) {
+        const QString button = QString::fromLatin1(name);
+        if (Clip* c = Child(button)) c->SetAlpha(selected ? kSelectedToolOpacity : 1.0);
+        if (Clip* tick = Child(button + QStringLiteral("tick"))) tick->SetVisible(selected);
+    }
+}
+
+void DrawingPage::PenMode() {
+    erasermode = false;
+    ShowTool();
+    PlayDroplet();
+}
+
+void DrawingPage::EraserMode() {
+    erasermode = true;
+    ShowTool();
+    PlayDroplet();
+}
+
+void DrawingPage::SetBrush(const QString& className) {
+    delete cursor;
+    cursor = new Clip(services_.assets, className);
+    cursor->SetName(QStringLiteral("cursor"));
+    cursor->setParent(this);
+    const QRectF box = cursor->Bounds(cursor);
+    const QSize size(std::max(1, int(std::ceil(box.right()))), std::max(1, int(std::ceil(box.bottom()))));
+    brush_ = PictureOf(*cursor, size);
+}
+
+void DrawingPage::SetColour(int index) {
+    SetBrush(QString::fromLatin1(kColours[size_t(index)].brush));
+    for (size_t i = 0; i < kColours.size(); ++i)
+        if (Clip* tick = Child(QString::fromLatin1(kColours[i].tick))) tick->SetVisible(int(i) == index);
+    PlayDroplet();
+}
+
+// --- strokes
+
+void DrawingPage::ListenForPress() {
+    if (Clip* pad = Child(QStringLiteral("pad")))
+        pad->SetHandler(PointerType::Press, [this](PointerEvent& e) { MouseDownHandler(e.StagePos()); });
+}
+
+void DrawingPage::SetStrokeControlsEnabled(bool on) {
+    for (const char* name : kStrokeControls)
+        if (Clip* c = Child(QString::fromLatin1(name))) c->SetMouseEnabled(on);
+}
+
+void DrawingPage::MouseDownHandler(QPointF stagePos) {
+    mousedown = true;
+    SetStrokeControlsEnabled(false);
+    boardbitmapdatabuffer = boardbitmapdata.copy();
+    const QPointF at = BoardPosition(stagePos);
+    lastpositionx = at.x();
+    lastpositiony = at.y();
+    Clip* pad = Child(QStringLiteral("pad"));
+    if (!pad) return;
+    pad->ClearHandler(PointerType::Press);
+    pad->SetHandler(PointerType::Move, [this](PointerEvent& e) { MouseMoveHandler(e.StagePos()); });
+    // The finger may lift anywhere, or the grab be lost: both end the stroke.
+    if (auto* stage = dynamic_cast<Stage*>(scene()))
+        stage->Dispatcher().SetStageHandler(this, PointerType::Release, [this](PointerEvent& e) { MouseUpHandler(e.StagePos()); });
+}
+
+void DrawingPage::Stamp(QPainter& p, QPointF at, QRect& changed) const {
+    if (erasermode) {
+        const QRect square(int(std::floor(at.x())) - kEraserSize / 2, int(std::floor(at.y())) - kEraserSize / 2,
+                           kEraserSize, kEraserSize);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(square, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        changed |= square;
+        return;
+    }
+    const QPointF topLeft(at.x() - brush_.width() / 2.0, at.y() - brush_.height() / 2.0);
+    const QPoint pixel(int(std::floor(topLeft.x())), int(std::floor(topLeft.y())));
+    p.drawImage(pixel, brush_);
+    changed |= QRect(pixel, brush_.size());
+}
+
+void DrawingPage::MouseMoveHandler(QPointF stagePos) {
+    if (!mousedown) return;
+    undoflag = true;
+    const QPointF next = Truncated(BoardPosition(stagePos));
+    QRect changed;
+    QPainter p(&boardbitmapdata);
+    for (const QPointF& s : StrokeStamps(QPointF(lastpositionx, lastpositiony), next)) Stamp(p, s, changed);
+    p.end();
+    lastpositionx = next.x();
+    lastpositiony = next.y();
+    BoardChanged(changed);
+}
+
+void DrawingPage::MouseUpHandler(QPointF stagePos) {
+    // A page already left hears no more of its stroke.
+    if (!mousedown || !scene()) return;
+    mousedown = false;
+    const QPointF at = Truncated(BoardPosition(stagePos));
+    if (at == QPointF(lastpositionx, lastpositiony) && !erasermode) {
+        QRect changed;
+        QPainter p(&boardbitmapdata);
+        Stamp(p, at, changed);
+        p.end();
+        BoardChanged(changed);
+    }
+    if (auto* stage = dynamic_cast<Stage*>(scene())) stage->Dispatcher().ClearStageHandler(this, PointerType::Release);
+    if (Clip* pad = Child(QStringLiteral("pad"))) pad->ClearHandler(PointerType::Move);
+    ListenForPress();
+    SetStrokeControlsEnabled(true);
+}
+
+// --- undo, clear, back
+
+void DrawingPage::UndoStep() {
+    if (!undoflag) return;
+    undoflag = false;
+    boardbitmapdata = boardbitmapdatabuffer.copy();
+    BoardChanged();
+}
+
+void DrawingPage::OpenDialog(Clip* dialog, QPointF at) {
+    backgroundsprite->SetAlpha(0);
+    AddChild(backgroundsprite);
+    dialog->SetPosition(at.x(), at.y());
+    AddChild(dialog);
+    Tweener::KillTweensOf(backgroundsprite);
+    Tweener::To(backgroundsprite, Tweener::Property::Alpha, kVeilOpacity, kVeilFadeSeconds);
+}
+
+void DrawingPage::CloseDialog(Clip* dialog) {
+    RemoveChild(dialog);
+    RemoveChild(backgroundsprite);
+}
+
+void DrawingPage::ErasePicture() {
+    const QRectF box = eraserdialog->Bounds(eraserdialog);
+    OpenDialog(eraserdialog, QPointF(kPageCentreX - box.width() / 2, kPageCentreY - box.height() / 2));
+}
+
+void DrawingPage::YesPressed() {
+    undoflag = true;
+    boardbitmapdatabuffer = boardbitmapdata.copy();
+    boardbitmapdata.fill(Qt::transparent);
+    BoardChanged();
+    CloseDialog(eraserdialog);
+}
+
+void DrawingPage::NoPressed() { CloseDialog(eraserdialog); }
+
+void DrawingPage::GoBack() {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    // A drawing that cannot be stored leaves a trace (storage leaves its own) and keeps the file
+    // of the last visit; the child still leaves, since the board has no other way out.
+    if (boardbitmapdata.save(&buffer, "PNG")) services_.storage.Write(QString::fromLatin1(kNotepadImage), png);
+    else services_.trace.Line(QStringLiteral("could not encode the drawing"));
+    services_.address.Set(QStringLiteral("page01b?") + services_.address.QueryString());
+}

@@ -1,0 +1,122 @@
+#include "platform/BitmapView.h"
+
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The view's picture at a scale, as the screen paints it.
+QImage Paint(BitmapView& view, double scale, QSize size) {
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.scale(scale, scale);
+    view.paint(&p, nullptr, nullptr);
+    return out;
+}
+
+// Pixels that differ by more than the rounding of smoothing started at another pixel.
+int Differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                 std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2;
+        }
+    return n;
+}
+
+class PlatformBitmapView : public ::testing::Test {
+protected:
+    PlatformBitmapView() {
+        bitmap.fill(Qt::transparent);
+        QPainterPath window;
+        window.addRoundedRect(QRectF(10, 10, 180, 130), 18, 18);
+        view.SetWindow(window);
+    }
+    QImage bitmap{200, 150, QImage::Format_ARGB32};
+    BitmapView view{&bitmap};
+};
+
+TEST_F(PlatformBitmapView, ShowsTheBitmapScaledThroughItsWindowOnly) {
+    bitmap.fill(QColor(200, 40, 40));
+    const QImage shown = Paint(view, 2.5, QSize(500, 375));
+    EXPECT_EQ(view.boundingRect(), QRectF(0, 0, 200, 150));
+    EXPECT_EQ(QColor(shown.pixel(250, 180)), QColor(200, 40, 40));
+    EXPECT_EQ(qAlpha(shown.pixel(10, 10)), 0);    // outside the window
+    EXPECT_EQ(qAlpha(shown.pixel(28, 28)), 0);    // cut by the window's round corner
+    EXPECT_EQ(qAlpha(shown.pixel(480, 360)), 0);
+    EXPECT_EQ(qAlpha(shown.pixel(30, 200)), 255);
+}
+
+TEST_F(PlatformBitmapView, AChangedRectangleIsShownAsAFreshViewShowsIt) {
+    for (const double scale : {1.0, 2.0833, 3.0}) {
+        SCOPED_TRACE(scale);
+        bitmap.fill(Qt::transparent);
+        view.Changed();
+        const QSize size(int(200 * scale) + 1, int(150 * scale) + 1);
+        Paint(view, scale, size);
+        QPainter p(&bitmap);
+        p.fillRect(QRect(40, 50, 14, 14), QColor(20, 90, 200));
+        p.end();
+        view.Changed(QRect(40, 50, 14, 14));
+        const QImage kept = Paint(view, scale, size);
+        BitmapView fresh(&bitmap);
+        fresh.SetWindow([] {
+            QPainterPath w;
+            w.addRoundedRect(QRectF(10, 10, 180, 130), 18, 18);
+            return w;
+        }());
+        EXPECT_EQ(Differing(kept, Paint(fresh, scale, size)), 0);
+        EXPECT_GT(qAlpha(kept.pixel(int(47 * scale), int(57 * scale))), 200);
+
+        // Without being told, the view shows the bitmap as it was.
+        bitmap.fill(QColor(0, 200, 0));
+        EXPECT_EQ(qAlpha(Paint(view, scale, size).pixel(int(100 * scale), int(100 * scale))), 0);
+        view.Changed();
+        EXPECT_EQ(QColor(Paint(view, scale, size).pixel(int(100 * scale), int(100 * scale))), QColor(0, 200, 0));
+    }
+}
+
+// Records the region of every paint of a widget.
+class PaintRegions : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) regions << static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    QList<QRegion> regions;
+};
+
+TEST_F(PlatformBitmapView, AChangeRepaintsOnlyItsOwnPlaceOnAScreenThatAllowsIt) {
+    QGraphicsScene scene(0, 0, 400, 300);
+    auto* v = new BitmapView(&bitmap);
+    v->setPos(100, 100);
+    scene.addItem(v);
+    QGraphicsView window(&scene);
+    window.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    window.setFrameStyle(0);
+    window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.resize(400, 300);
+    window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.show();
+    PaintRegions paints;
+    window.viewport()->installEventFilter(&paints);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    paints.regions.clear();
+    v->Changed(QRect(40, 50, 14, 14));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_FALSE(paints.regions.isEmpty());
+    QRect all;
+    for (const QRegion& r : paints.regions) all |= r.boundingRect();
+    EXPECT_TRUE(QRect(130, 140, 34, 34).contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+}
+
+}  // namespace
