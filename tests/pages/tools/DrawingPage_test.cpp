@@ -277,7 +277,9 @@ TEST_F(DrawingBoard, AColourTappedWithTheEraserWaitsForThePen) {
     const QStringList played = h->Sounds().Played();
     EXPECT_EQ(played.count("UN_Droplet"), 3);
     for (const auto& e : h->Sounds().Events()) {
-        if (e.name == "UN_Droplet") EXPECT_DOUBLE_EQ(e.volume, 0.3);
+        if (e.name == "UN_Droplet") {
+            EXPECT_DOUBLE_EQ(e.volume, 0.3);
+        }
     }
 }
 
