@@ -1,0 +1,112 @@
+#include "DeferredImageCodec.h"
+#include "Fixtures.h"
+#include "Harness.h"
+#include "platform/ImageCodec.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray Bytes(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct DecodeCase {
+    const char* name;
+    const char* file;
+    QSize size;  // empty: the decode fails
+};
+
+class Decoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, FromAFileAndFromBytesAlike) {
+    const DecodeCase& c = GetParam();
+    const QString file = PictureFixture(QString::fromLatin1(c.file));
+    for (const PictureSource& source : {PictureSource{file, {}}, PictureSource{{}, Bytes(file)}}) {
+        const QImage image = ImageCodec::DecodeNow(source);
+        if (c.size.isEmpty()) {
+            EXPECT_TRUE(image.isNull()) << c.file;
+        } else {
+            ASSERT_FALSE(image.isNull()) << c.file;
+            EXPECT_EQ(image.size(), c.size);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Decoding,
+                         ::testing::Values(DecodeCase{"Wide", "wide.png", {240, 120}},
+                                           DecodeCase{"Tall", "tall.png", {120, 240}},
+                                           DecodeCase{"Square", "square.png", {160, 160}},
+                                           DecodeCase{"Corrupt", "corrupt.png", {}},
+                                           DecodeCase{"Empty", "empty.png", {}},
+                                           DecodeCase{"HugeHeader", "huge-header.png", {}},
+                                           DecodeCase{"Missing", "no-such-picture.png", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageCodec, DecodesNoLargerThanDrawnAndNeverEnlarges) {
+    const PictureSource wide{PictureFixture("wide.png"), {}};
+    const QImage half = ImageCodec::DecodeNow(wide, [](QSize s) { return s / 2; });
+    EXPECT_EQ(half.size(), QSize(120, 60));
+    // The scaled picture is the picture: the sun stays at the upper left, the hill at the bottom.
+    EXPECT_EQ(half.pixelColor(30, 18), QColor(255, 210, 77));
+    EXPECT_EQ(half.pixelColor(100, 55), QColor(139, 209, 124));
+    EXPECT_EQ(ImageCodec::DecodeNow(wide, [](QSize s) { return s * 3; }).size(), QSize(240, 120));
+    EXPECT_EQ(ImageCodec::DecodeNow(wide, [](QSize) { return QSize(); }).size(), QSize(240, 120));
+}
+
+TEST(ImageCodec, EncodesPngWithItsTransparency) {
+    QImage picture(10, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    picture.setPixelColor(2, 3, QColor(255, 0, 0, 128));
+    const QByteArray png = ImageCodec::EncodePng(picture);
+    ASSERT_TRUE(png.startsWith("\x89PNG"));
+    const QImage back = ImageCodec::DecodeNow(PictureSource{{}, png});
+    ASSERT_EQ(back.size(), QSize(10, 6));
+    EXPECT_TRUE(back.hasAlphaChannel());
+    EXPECT_EQ(back.pixelColor(0, 0).alpha(), 0);
+    EXPECT_NEAR(back.pixelColor(2, 3).alpha(), 128, 1);
+    EXPECT_TRUE(ImageCodec::EncodePng(QImage()).isEmpty());
+}
+
+TEST(ImageCodec, TheAppsDecoderAnswersLaterAndNotWhenItsContextIsGone) {
+    Harness h;
+    QtImageCodec codec;
+    QSize got;
+    int failures = 0;
+    QObject context;
+    codec.Decode(&context, PictureSource{PictureFixture("tall.png"), {}}, {}, [&](const QImage& i) { got = i.size(); },
+                 [&] { ++failures; });
+    codec.Decode(&context, PictureSource{PictureFixture("corrupt.png"), {}}, {}, [&](const QImage&) { got = {}; },
+                 [&] { ++failures; });
+    EXPECT_TRUE(got.isEmpty()) << "answered inside the call";
+    EXPECT_EQ(failures, 0);
+    h.Advance(16);
+    EXPECT_EQ(got, QSize(120, 240));
+    EXPECT_EQ(failures, 1);
+
+    auto gone = std::make_unique<QObject>();
+    bool called = false;
+    codec.Decode(gone.get(), PictureSource{PictureFixture("wide.png"), {}}, {}, [&](const QImage&) { called = true; },
+                 [&] { called = true; });
+    gone.reset();
+    h.Advance(16);
+    EXPECT_FALSE(called);
+}
+
+TEST(DeferredImageCodec, FinishesInTheOrderTheTestChooses) {
+    DeferredImageCodec codec;
+    QStringList order;
+    QObject context;
+    for (const char* name : {"wide.png", "tall.png", "corrupt.png"})
+        codec.Decode(&context, PictureSource{PictureFixture(name), {}}, {},
+                     [&order, name](const QImage&) { order << QString::fromLatin1(name); },
+                     [&order, name] { order << QStringLiteral("failed ") + QString::fromLatin1(name); });
+    EXPECT_EQ(codec.Pending(), 3);
+    codec.FinishNewestFirst();
+    EXPECT_EQ(order, (QStringList{"failed corrupt.png", "tall.png", "wide.png"}));
+}
+
+}  // namespace
