@@ -4,6 +4,8 @@
 #include "platform/AssetLibrary.h"
 #include "platform/DeviceClock.h"
 #include "platform/FolderGallery.h"
+#include "platform/ImageCodec.h"
+#include "platform/QtCamera.h"
 #include "platform/QtSoundPlayer.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
@@ -35,7 +37,9 @@ int main(int argc, char** argv) {
     ViewScreen screen{QSizeF(size)};
     SystemRandom random;
     FolderGallery gallery(FolderGallery::DefaultFolder(), clock, trace);
-    Services services{assets, address, clock, storage, sound, screen, trace, random, gallery};
+    QtImageCodec images;
+    QtCamera camera;
+    Services services{assets, address, clock, storage, sound, screen, trace, random, gallery, images, camera};
 
     Stage stage;
     AppRoot root(services, RouteTable());

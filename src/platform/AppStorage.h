@@ -22,9 +22,9 @@ public:
     bool Exists(const QString& name) const;
     std::optional<QByteArray> Read(const QString& name) const;
     std::optional<QString> ReadText(const QString& name) const;
-    bool Write(const QString& name, const QByteArray& data);
+    virtual bool Write(const QString& name, const QByteArray& data);
     bool WriteText(const QString& name, const QString& text) { return Write(name, text.toUtf8()); }
-    bool Remove(const QString& name);
+    virtual bool Remove(const QString& name);
 
     // The app's data folder on this device.
     static QString DefaultFolder();

@@ -3,13 +3,18 @@
 #include "DeviceClock.h"
 #include "Trace.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <memory>
 
 namespace {
 
@@ -70,4 +75,37 @@ bool FolderGallery::Add(const QImage& picture) {
     QFile::remove(written);
     trace_.Line(QStringLiteral("gallery: no free picture name in %1").arg(folder_));
     return false;
+}
+
+bool FolderGallery::SupportsBrowse() const {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void FolderGallery::Browse(QObject* context, Picked picked, Canceled canceled) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    auto* dialog = new QFileDialog(nullptr, QStringLiteral("DayTiles"), pictures);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // Images of every kind the decoder reads, shown together.
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
+    dialog->setNameFilter(QStringLiteral("Images (%1)").arg(patterns.join(' ')));
+    QPointer<QObject> guard = context;
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [guard, answered, picked](const QString& file) {
+        if (*answered || !guard) return;
+        *answered = true;
+        if (picked) picked(PictureSource{file, {}});
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [guard, answered, canceled](int) {
+        if (*answered || !guard) return;
+        *answered = true;
+        if (canceled) canceled();
+    });
+    dialog->open();
 }

@@ -3,8 +3,10 @@
 class AddressStore;
 class AppStorage;
 class AssetLibrary;
+class Camera;
 class DeviceClock;
 class Gallery;
+class ImageCodec;
 class Random;
 class Screen;
 class SoundPlayer;
@@ -22,4 +24,6 @@ struct Services {
     Trace& trace;
     Random& random;
     Gallery& gallery;
+    ImageCodec& images;
+    Camera& camera;
 };

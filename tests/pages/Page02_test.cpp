@@ -63,6 +63,8 @@ public:
         ++adds;
         return false;
     }
+    bool SupportsBrowse() const override { return false; }
+    void Browse(QObject*, Picked, Canceled) override {}
     int adds = 0;
 };
 

@@ -54,3 +54,14 @@ TEST(FolderGallery, AFolderThatCannotBeMadeIsNoGallery) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FolderGallery, OffscreenThereIsNoFileDialogToBrowseWith) {
+    Harness h;
+    QTemporaryDir dir;
+    FolderGallery gallery(dir.filePath("Pictures/DayTiles"), h.Clock(), h.Traces());
+    EXPECT_FALSE(gallery.SupportsBrowse());
+}
+
+}  // namespace

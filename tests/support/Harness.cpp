@@ -31,11 +31,12 @@ Harness::Harness(const Options& options)
       screen_(QSizeF(options.screen)) {
     driver_->install();
     const QString folder = options.storage.isEmpty() ? temp_.path() : options.storage;
-    storage_ = std::make_unique<AppStorage>(folder, trace_);
-    gallery_ = std::make_unique<FolderGallery>(QDir(folder).filePath(QStringLiteral("gallery")), *clock_, trace_);
+    storage_ = std::make_unique<FaultyStorage>(folder, trace_);
+    gallery_ = std::make_unique<ScriptedGallery>(QDir(folder).filePath(QStringLiteral("gallery")), *clock_, trace_);
     Gallery& gallery = options.gallery ? *options.gallery : *gallery_;
-    services_ = std::make_unique<Services>(
-        Services{Assets(), address_, *clock_, *storage_, sounds_, screen_, trace_, random_, gallery});
+    ImageCodec& images = options.images ? *options.images : images_;
+    services_ = std::make_unique<Services>(Services{Assets(), address_, *clock_, *storage_, sounds_, screen_, trace_,
+                                                    random_, gallery, images, camera_});
     root_ = std::make_unique<AppRoot>(*services_, RouteTable());
     stage_.SetRoot(root_.get());
     stage_.setSceneRect(0, 0, options.screen.width(), options.screen.height());

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "FaultyStorage.h"
 #include "ManualAnimationDriver.h"
 #include "Printers.h"
 #include "RecordingSoundPlayer.h"
 #include "RecordingTrace.h"
 #include "ScriptedRandom.h"
+#include "ScriptedPictures.h"
 #include "TestClock.h"
 #include "platform/AddressStore.h"
 #include "platform/AppStorage.h"
 #include "platform/FolderGallery.h"
+#include "platform/ImageCodec.h"
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -33,6 +36,7 @@ public:
         QDateTime now = QDateTime(QDate(2026, 12, 26), QTime(10, 0));
         QString storage;  // empty: a fresh temporary folder
         Gallery* gallery = nullptr;  // a test's own gallery; none: pictures go to <storage>/gallery
+        ImageCodec* images = nullptr;  // a test's own decoder; none: the app's, one event-loop turn late
     };
 
     Harness();
@@ -80,6 +84,11 @@ public:
     RecordingTrace& Traces() { return trace_; }
     AppStorage& Storage() { return *storage_; }
     ScriptedRandom& RandomSource() { return random_; }
+    // The same storage, with writes and removals that can be made to fail.
+    FaultyStorage& Faults() { return *storage_; }
+    // What the next gallery browse and camera capture give (none is supported until told).
+    PickScript& Browsing() { return gallery_->script; }
+    PickScript& Capturing() { return camera_.script; }
     // Where the harness's own gallery writes its pictures.
     QString GalleryFolder() const { return gallery_->Folder(); }
     ViewScreen& ScreenSurface() { return screen_; }
@@ -96,11 +105,13 @@ private:
     QTemporaryDir temp_;
     RecordingTrace trace_;
     RecordingSoundPlayer sounds_;
-    std::unique_ptr<AppStorage> storage_;
+    std::unique_ptr<FaultyStorage> storage_;
     AddressStore address_;
     ViewScreen screen_;
     ScriptedRandom random_{7};
-    std::unique_ptr<FolderGallery> gallery_;
+    std::unique_ptr<ScriptedGallery> gallery_;
+    ScriptedCamera camera_;
+    QtImageCodec images_;
     std::unique_ptr<Services> services_;
     Stage stage_;
     std::unique_ptr<AppRoot> root_;

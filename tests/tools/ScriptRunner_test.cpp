@@ -17,6 +17,8 @@ ScriptResult RunScript(const QString& script, const QStringList& args = {}) {
     QProcess p;
     p.setProgram(QStringLiteral(DAYTILES_SCRIPT));
     p.setArguments(args);
+    // Scenarios name picture fixtures from the source tree.
+    p.setWorkingDirectory(QStringLiteral(DAYTILES_SOURCE_DIR));
     p.start();
     p.write(script.toUtf8());
     p.closeWriteChannel();
@@ -67,6 +69,9 @@ TEST(ScriptRunner, ALineItCannotCarryOutStopsWithStatusTwo) {
         {"random 0.5 1\n", "error 1: a random draw lies from 0 up to 1: 1"},
         {"random fixed -0.1\n", "error 1: a random draw lies from 0 up to 1: -0.1"},
         {"random\n", "error 1: random takes draws from 0 up to 1, or fixed V, seeded or clear"},
+        {"next browse\n", "error 1: next takes browse|capture FILE|cancel|unsupported"},
+        {"next scanner cancel\n", "error 1: next takes browse|capture FILE|cancel|unsupported"},
+        {"type hello\n", "error 1: no focused text field"},
     };
     for (const auto& c : cases) {
         const ScriptResult r = RunScript(QString::fromUtf8(c.script), kFixed);

@@ -3,6 +3,7 @@
 #include "Harness.h"
 #include "app/AppRoot.h"
 #include "platform/Clip.h"
+#include "platform/TextField.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -10,6 +11,15 @@
 namespace {
 
 QDateTime ReadTime(const QString& text) { return QDateTime::fromString(text, Qt::ISODate); }
+
+// The text field that has the keyboard, if any.
+TextField* FocusedField(const Clip* clip) {
+    for (Clip* c : clip->ChildClips()) {
+        if (auto* field = dynamic_cast<TextField*>(c); field && field->Focused() && field->isVisible()) return field;
+        if (TextField* inner = FocusedField(c)) return inner;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -99,7 +109,20 @@ QString ScriptRunner::Run(const QString& rawLine) {
         return {};
     }
     if (cmd == QLatin1String("random")) return Random(args);
-    if (cmd == QLatin1String("type")) return QStringLiteral("no focused text field");
+    if (cmd == QLatin1String("type")) {
+        TextField* field = FocusedField(&h_.Root());
+        if (!field) return QStringLiteral("no focused text field");
+        if (!field->Type(rest)) return QStringLiteral("the text does not fit the field");
+        return {};
+    }
+    if (cmd == QLatin1String("next")) {
+        const QString source = args.value(0);
+        const auto outcome = PickOutcome::Parse(args.mid(1).join(' '));
+        if (!outcome || (source != QLatin1String("browse") && source != QLatin1String("capture")))
+            return QStringLiteral("next takes browse|capture FILE|cancel|unsupported");
+        (source == QLatin1String("browse") ? h_.Browsing() : h_.Capturing()).SetNext(*outcome);
+        return {};
+    }
     if (cmd == QLatin1String("print")) return Print(args);
     if (cmd == QLatin1String("shot")) {
         if (rest.isEmpty()) return QStringLiteral("shot takes a file name");
