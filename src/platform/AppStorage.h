@@ -22,7 +22,7 @@ public:
     bool Exists(const QString& name) const;
     std::optional<QByteArray> Read(const QString& name) const;
     std::optional<QString> ReadText(const QString& name) const;
-    virtual bool Write(const QString& name, const QByteArray& data);
+    bool Write(const QString& name, const QByteArray& data);
     bool WriteText(const QString& name, const QString& text) { return Write(name, text.toUtf8()); }
     virtual bool Remove(const QString& name);
 

@@ -2,10 +2,12 @@
 
 #include "platform/AppStorage.h"
 
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
-// App storage in which chosen writes and removals fail, as on a full or broken disk: the file
-// is left as it was.
+// App storage in which the writes and removals of chosen files fail, as on a full or broken
+// disk: the file is left as it was.
 class FaultyStorage : public AppStorage {
 public:
     using AppStorage::AppStorage;
@@ -15,11 +17,15 @@ public:
         failWrites_.clear();
         failRemoves_.clear();
     }
-    bool Write(const QString& name, const QByteArray& data) override {
-        return failWrites_.contains(name) ? false : AppStorage::Write(name, data);
-    }
     bool Remove(const QString& name) override {
         return failRemoves_.contains(name) ? false : AppStorage::Remove(name);
+    }
+
+protected:
+    bool Commit(QSaveFile& file) override {
+        // The new bytes have gone to the temporary file; the device then fails the commit.
+        if (failWrites_.contains(QFileInfo(file.fileName()).fileName())) file.cancelWriting();
+        return AppStorage::Commit(file);
     }
 
 private:
