@@ -2,6 +2,7 @@
 
 #include "pages/board/Page02.h"
 #include "pages/questions/conditions/ChooseMeteoPage.h"
+#include "pages/questions/conditions/ChooseSeasonPage.h"
 #include "pages/questions/date/ChooseDatePage.h"
 #include "pages/questions/date/ChooseMonthPage.h"
 #include "pages/questions/date/ChooseYearPage.h"
@@ -35,6 +36,7 @@ const std::vector<Route>& RouteTable() {
         Make<ChooseTodayPage>("todaypage"),
         Make<ChooseTomorrowPage>("tomorrowpage"),
         Make<ChooseMeteoPage>("meteopage"),
+        Make<ChooseSeasonPage>("seasonpage"),
         Make<WatchPage>("clock"),
         Make<Game1Page>("game1page"),
         Make<DrawingPage>("notepad"),

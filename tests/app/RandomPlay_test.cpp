@@ -22,6 +22,7 @@ const QMap<QString, QString> kPageOfRoute = {
     {"todaypage", "ChooseTodayPage"},
     {"tomorrowpage", "ChooseTomorrowPage"},
     {"meteopage", "ChooseMeteoPage"},
+    {"seasonpage", "ChooseSeasonPage"},
     {"clock", "WatchPage"},
     {"game1page", "Game1Page"},
     {"notepad", "DrawingPage"},

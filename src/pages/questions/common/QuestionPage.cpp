@@ -21,7 +21,9 @@ QuestionPage::QuestionPage(Services& services, const QString& className) : Langu
     Install(QStringLiteral("newwidget"), new LanguageAudioWidget(services, this));
 }
 
-void QuestionPage::AddAnswerSlot(const QString& key, QPointF offset) { slots_.push_back(AnswerSlot{key, offset, -1, {}}); }
+void QuestionPage::AddAnswerSlot(const QString& key, QPointF offset, const QString& name) {
+    slots_.push_back(AnswerSlot{key, name.isEmpty() ? key : name, offset, -1, {}});
+}
 
 void QuestionPage::AddTrayTile(int code, const QString& name, Clip* tile) {
     tray_.push_back(TrayEntry{code, name, tile});
@@ -256,7 +258,7 @@ void QuestionPage::Leave(const QString& route, const KeyValues& answer, const Ke
     address.Set(route + '?' + CarriedQuery(address.Value(), selectedlanguage, selectedaudio, answer, replaced));
 }
 
-Clip* QuestionPage::Slot(size_t slot) const { return slot < slots_.size() ? Child(slots_[slot].key) : nullptr; }
+Clip* QuestionPage::Slot(size_t slot) const { return slot < slots_.size() ? Child(slots_[slot].name) : nullptr; }
 
 QPointF QuestionPage::SlotPlace(size_t slot) const {
     if (slot >= slots_.size()) return {};
@@ -300,7 +302,7 @@ void QuestionPage::HoldInSlot(size_t slot, Clip* tile, int code) {
     if (TrayEntry* t = EntryOf(code); t && t->tile == tile) t->tile = nullptr;
     slots_[slot].tile = tile;
     slots_[slot].code = code;
-    tile->SetName(QStringLiteral("old") + slots_[slot].key);
+    tile->SetName(QStringLiteral("old") + slots_[slot].name);
 }
 
 void QuestionPage::EmptySlot(size_t slot) {

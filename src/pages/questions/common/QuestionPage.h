@@ -73,10 +73,11 @@ public:
 protected:
     QuestionPage(Services& services, const QString& className);
 
-    // key: the address key a slot answers, also the name of its slot child; offset: where a tile
-    // in the slot stands, from the slot's top-left corner. A release is tested against the slots
-    // in the order they are declared.
-    void AddAnswerSlot(const QString& key, QPointF offset);
+    // key: the address key a slot answers, also the name of its slot child unless a name is
+    // given; offset: where a tile in the slot stands, from the slot's top-left corner. The slot's
+    // tile is named "old" and the slot's name. A release is tested against the slots in the
+    // order they are declared.
+    void AddAnswerSlot(const QString& key, QPointF offset, const QString& name = {});
     // A tray tile, named like its instance name; it becomes a child of the page, on top.
     void AddTrayTile(int code, const QString& name, Clip* tile);
 
@@ -151,6 +152,7 @@ protected:
 private:
     struct AnswerSlot {
         QString key;
+        QString name;
         QPointF offset;
         int code = -1;
         QPointer<Clip> tile;

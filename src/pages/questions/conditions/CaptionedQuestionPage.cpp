@@ -3,9 +3,10 @@
 #include "platform/Tweener.h"
 
 CaptionedQuestionPage::CaptionedQuestionPage(Services& services, const QString& className, const QString& key,
-                                             QPointF offset, std::span<const CaptionedTile> tiles, double tileScale)
+                                             const QString& slot, QPointF offset, std::span<const CaptionedTile> tiles,
+                                             double tileScale)
     : QuestionPage(services, className), tiles_(tiles), tileScale_(tileScale) {
-    AddAnswerSlot(key, offset);
+    AddAnswerSlot(key, offset, slot);
     for (const CaptionedTile& t : tiles_) AddTrayTile(t.code, QString::fromLatin1(t.field), NewTile(t.code));
 }
 

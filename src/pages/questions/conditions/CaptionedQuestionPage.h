@@ -42,10 +42,10 @@ public:
     Sound un_droplet;
 
 protected:
-    // key: the answer key and slot name; offset: where a tile stands in the slot; tileScale: the
-    // size of the tiles on this page, the tile art's own size being 1.
-    CaptionedQuestionPage(Services& services, const QString& className, const QString& key, QPointF offset,
-                          std::span<const CaptionedTile> tiles, double tileScale = 1);
+    // key: the answer key; slot: the slot's name; offset: where a tile stands in the slot;
+    // tileScale: the size of the tiles on this page, the tile art's own size being 1.
+    CaptionedQuestionPage(Services& services, const QString& className, const QString& key, const QString& slot,
+                          QPointF offset, std::span<const CaptionedTile> tiles, double tileScale = 1);
 
     const CaptionedTile* Row(int code) const;
     // Cancels the caption's running fades and fades it to the opacity in 0.5 s.

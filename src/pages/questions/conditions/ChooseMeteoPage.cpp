@@ -15,4 +15,5 @@ constexpr std::array<CaptionedTile, 4> kTiles = {{
 }  // namespace
 
 ChooseMeteoPage::ChooseMeteoPage(Services& services)
-    : CaptionedQuestionPage(services, QStringLiteral("ChooseMeteoPage"), QStringLiteral("meteo"), kOffset, kTiles) {}
+    : CaptionedQuestionPage(services, QStringLiteral("ChooseMeteoPage"), QStringLiteral("meteo"), QStringLiteral("meteo"),
+                            kOffset, kTiles) {}
