@@ -6,6 +6,9 @@
 
 namespace {
 
+// A digit that left the page: taken off it, or already deleted.
+bool Gone(const QPointer<Digit>& digit) { return digit.isNull() || digit->ParentClip() == nullptr; }
+
 // Keypad homes by digit.
 const std::array<QPointF, 10> kLatin = {{{745.2, 469.15}, {169.45, 329.95}, {313.65, 329.95}, {457.45, 329.95},
                                          {601.25, 329.95}, {745.2, 329.95}, {169.45, 469.15}, {313.35, 469.15},
@@ -135,8 +138,8 @@ TEST_F(DatePage, OnThe15thOneAndFiveAreRightAndConfirmWritesThem) {
 TEST_F(DatePage, AWrongNumberBlinksAndItsTilesFadeOut) {
     Open(QStringLiteral("numberpage?") + kAuto, OnDay(15));
     Put(1, "firstdigit");
-    Digit* tens = Placed(0);
-    Digit* units = Key(6);
+    const QPointer<Digit> tens = Placed(0);
+    const QPointer<Digit> units = Key(6);
     DropOn(units, "seconddigit");
     EXPECT_EQ(NewEffects(), "ErrorSound");
     EXPECT_TRUE(C("error")->Visible());
@@ -148,8 +151,8 @@ TEST_F(DatePage, AWrongNumberBlinksAndItsTilesFadeOut) {
     EXPECT_LT(tens->Alpha(), 1);
     EXPECT_FALSE(PicksUp(Key(2))) << "nothing can be touched during the blink";
     h->Advance(350);
-    EXPECT_EQ(tens->ParentClip(), nullptr) << "faded out and gone";
-    EXPECT_EQ(units->ParentClip(), nullptr);
+    EXPECT_TRUE(Gone(tens)) << "faded out and gone";
+    EXPECT_TRUE(Gone(units));
     h->Advance(1000);
     EXPECT_FALSE(C("error")->Visible());
     ExpectFullTray(kLatin);
@@ -217,11 +220,11 @@ TEST_F(DatePage, OnThe7thTheDayHasOneDigit) {
     EXPECT_PRED2(At, seven, kLatin[7]);
     EXPECT_EQ(Key(7), seven);
     // 0 is wrong: the error, and the tile fades.
-    Digit* zero = Key(0);
+    const QPointer<Digit> zero = Key(0);
     DropOn(zero, "seconddigit");
     EXPECT_EQ(NewEffects(), "ErrorSound");
     h->Advance(1600);
-    EXPECT_EQ(zero->ParentClip(), nullptr);
+    EXPECT_TRUE(Gone(zero));
     Put(7, "seconddigit");
     EXPECT_EQ(NewEffects(), "CorrectSound");
     EXPECT_TRUE(ConfirmLive());
@@ -297,9 +300,9 @@ TEST_F(DatePage, ATileOnAFilledSlotMakesTheOldOneVanish) {
     Put(2, "firstdigit");
     Put(5, "seconddigit");
     EXPECT_TRUE(ConfirmLive());
-    Digit* two = Placed(0);
+    const QPointer<Digit> two = Placed(0);
     DropOn(Key(1), "firstdigit");
-    EXPECT_EQ(two->ParentClip(), nullptr) << "gone at once";
+    EXPECT_TRUE(Gone(two)) << "gone at once";
     EXPECT_TRUE(ConfirmLive()) << "15";
     EXPECT_EQ(page->First(), 1);
     h->Advance(350);
@@ -319,15 +322,15 @@ TEST_F(DatePage, PlacedDigitsMoveSilentlyFadeAwayAndComeBack) {
     Put(5, "seconddigit");
     NewSounds();
     // Back onto its own slot: silent, Confirm keeps its state.
-    Digit* five = Placed(1);
+    const QPointer<Digit> five = Placed(1);
     DropOn(five, "seconddigit");
     h->Advance(350);
     EXPECT_EQ(NewSounds(), "");
     EXPECT_TRUE(ConfirmLive());
     // Onto the other slot: the tile there vanishes, its own slot is empty.
-    Digit* two = Placed(0);
+    const QPointer<Digit> two = Placed(0);
     DropOn(five, "firstdigit");
-    EXPECT_EQ(two->ParentClip(), nullptr);
+    EXPECT_TRUE(Gone(two));
     EXPECT_EQ(page->First(), 5);
     EXPECT_EQ(page->Second(), -1);
     EXPECT_FALSE(ConfirmLive());
@@ -339,7 +342,7 @@ TEST_F(DatePage, PlacedDigitsMoveSilentlyFadeAwayAndComeBack) {
     h->Advance(150);
     EXPECT_FALSE(PicksUp(Key(3)));
     h->Advance(200);
-    EXPECT_EQ(five->ParentClip(), nullptr);
+    EXPECT_TRUE(Gone(five));
     EXPECT_EQ(page->First(), -1);
     EXPECT_TRUE(PicksUp(Key(3)));
     EXPECT_EQ(NewSounds(), "EN_Three");
