@@ -84,8 +84,14 @@ void BitmapView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         PaintDirect(*painter);
         return;
     }
-    // Kept at the scale last painted: the screen's, but for a photo of the page now and then.
-    if (screen_.isNull() || !SameScale(t, scale_)) Rebuild(t);
+    // Kept at the screen's scale; a picture at another scale (a photo of the page for the
+    // gallery) is drawn straight from the bitmap and leaves the screen's picture alone.
+    const bool onScreen = painter->device() && painter->device()->devType() == QInternal::Widget;
+    if (screen_.isNull() || (onScreen && !SameScale(t, scale_))) Rebuild(t);
+    if (!SameScale(t, scale_)) {
+        PaintDirect(*painter);
+        return;
+    }
     for (const QRect& r : stale_) Refresh(r);
     stale_ = QRegion();
     painter->save();

@@ -55,32 +55,38 @@ TEST_F(PlatformBitmapView, ShowsTheBitmapScaledThroughItsWindowOnly) {
     EXPECT_EQ(qAlpha(shown.pixel(30, 200)), 255);
 }
 
+QPainterPath Window() {
+    QPainterPath w;
+    w.addRoundedRect(QRectF(10, 10, 180, 130), 18, 18);
+    return w;
+}
+
 TEST_F(PlatformBitmapView, AChangedRectangleIsShownAsAFreshViewShowsIt) {
     for (const double scale : {1.0, 2.0833, 3.0}) {
         SCOPED_TRACE(scale);
         bitmap.fill(Qt::transparent);
-        view.Changed();
+        BitmapView shown(&bitmap);
+        shown.SetWindow(Window());
         const QSize size(int(200 * scale) + 1, int(150 * scale) + 1);
-        Paint(view, scale, size);
+        Paint(shown, scale, size);  // its first picture keeps this scale
         QPainter p(&bitmap);
         p.fillRect(QRect(40, 50, 14, 14), QColor(20, 90, 200));
         p.end();
-        view.Changed(QRect(40, 50, 14, 14));
-        const QImage kept = Paint(view, scale, size);
+        shown.Changed(QRect(40, 50, 14, 14));
+        const QImage kept = Paint(shown, scale, size);
         BitmapView fresh(&bitmap);
-        fresh.SetWindow([] {
-            QPainterPath w;
-            w.addRoundedRect(QRectF(10, 10, 180, 130), 18, 18);
-            return w;
-        }());
+        fresh.SetWindow(Window());
         EXPECT_EQ(Differing(kept, Paint(fresh, scale, size)), 0);
         EXPECT_GT(qAlpha(kept.pixel(int(47 * scale), int(57 * scale))), 200);
 
         // Without being told, the view shows the bitmap as it was.
         bitmap.fill(QColor(0, 200, 0));
-        EXPECT_EQ(qAlpha(Paint(view, scale, size).pixel(int(100 * scale), int(100 * scale))), 0);
-        view.Changed();
-        EXPECT_EQ(QColor(Paint(view, scale, size).pixel(int(100 * scale), int(100 * scale))), QColor(0, 200, 0));
+        EXPECT_EQ(qAlpha(Paint(shown, scale, size).pixel(int(100 * scale), int(100 * scale))), 0);
+        shown.Changed();
+        EXPECT_EQ(QColor(Paint(shown, scale, size).pixel(int(100 * scale), int(100 * scale))), QColor(0, 200, 0));
+        // A picture at another scale is drawn from the bitmap as it is now.
+        bitmap.fill(QColor(200, 0, 0));
+        EXPECT_EQ(QColor(Paint(shown, scale * 0.5, size).pixel(int(50 * scale), int(50 * scale))), QColor(200, 0, 0));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/BitmapView.h"
 #include "platform/ClipPicture.h"
 #include "platform/FilledRect.h"
+#include "platform/Gallery.h"
 #include "platform/Stage.h"
 #include "platform/Trace.h"
 #include "platform/Tweener.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr double kDropletVolume = 0.3;
 constexpr double kPaperVolume = 0.1;
+constexpr double kShutterVolume = 0.1;
+constexpr double kPhotoFadeSeconds = 0.5;
 constexpr double kSelectedToolOpacity = 0.3;
 constexpr double kVeilOpacity = 0.5;
 constexpr double kVeilFadeSeconds = 0.5;
@@ -75,6 +78,7 @@ std::vector<QPointF> DrawingPage::StrokeStamps(QPointF last, QPointF next) {
 
 void DrawingPage::Initialize() {
     // 1. Sounds.
+    camerasound = Sound(services_.sound, QStringLiteral("CameraSound"));
     un_droplet = Sound(services_.sound, QStringLiteral("UN_Droplet"));
     papersound = Sound(services_.sound, QStringLiteral("PaperSound"));
     papersound.Play(kPaperVolume);
@@ -129,7 +133,8 @@ void DrawingPage::Initialize() {
 
     // 7. The pad and the tools.
     ListenForPress();
-    const std::array<std::pair<const char*, void (DrawingPage::*)()>, 4> wired = {{{"eraser", &DrawingPage::EraserMode},
+    const std::array<std::pair<const char*, void (DrawingPage::*)()>, 5> wired = {{{"save", &DrawingPage::TakePhoto},
+                                                                                  {"eraser", &DrawingPage::EraserMode},
                                                                                   {"pen", &DrawingPage::PenMode},
                                                                                   {"clear", &DrawingPage::ErasePicture},
                                                                                   {"undo", &DrawingPage::UndoStep}}};
@@ -349,3 +354,27 @@ void DrawingPage::GoBack() {
     else services_.trace.Line(QStringLiteral("could not encode the drawing"));
     services_.address.Set(QStringLiteral("page01b?") + services_.address.QueryString());
 }
+
+// --- the snapshot for the gallery
+
+void DrawingPage::TakePhoto() {
+    camerasound.Play(kShutterVolume);
+    SetAlpha(0);
+    Tweener::KillTweensOf(this);
+    // Runs to its end also when the page has been left meanwhile: the page as it then stands
+    // still goes to the gallery.
+    Tweener::To(this, Tweener::Property::Alpha, 1, kPhotoFadeSeconds, [this] { BangBang(); });
+    if (Clip* save = Child(QStringLiteral("save"))) save->ClearHandler(PointerType::Tap);
+}
+
+void DrawingPage::BangBang() {
+    Clip* save = Child(QStringLiteral("save"));
+    if (services_.gallery.SupportsAdd()) {
+        if (save) save->SetVisible(false);
+        services_.gallery.Add(Picture());
+        if (save) save->SetVisible(true);
+    }
+    if (save) save->SetHandler(PointerType::Tap, [this](PointerEvent&) { TakePhoto(); });
+}
+
+QImage DrawingPage::Picture() const { return PictureOf(*this, QSize(kPhotoWidth, kPhotoHeight)); }

@@ -27,6 +27,9 @@ public:
     static constexpr double kStampSpacing = 4;
     // The display opacity of the board; the stored pixels do not have it.
     static constexpr double kBoardOpacity = 0.9;
+    // The snapshot's size, whatever the screen's.
+    static constexpr int kPhotoWidth = 1024;
+    static constexpr int kPhotoHeight = 768;
 
     explicit DrawingPage(Services& services);
     void Initialize() override;
@@ -59,6 +62,11 @@ public:
     void YesPressed();
     void NoPressed();
     void GoBack();
+    // The snapshot for the gallery: the shutter and a fade, then the page's picture.
+    void TakePhoto();
+    void BangBang();
+    // The page alone at its design size, as the gallery gets it.
+    QImage Picture() const;
 
     // The board's size in design units (the pad's, truncated) and where it stands on the page.
     QSize BoardSize() const { return boardbitmapdata.size(); }
@@ -79,6 +87,7 @@ public:
     Clip* eraserdialog = nullptr;
     Sound papersound;
     Sound un_droplet;
+    Sound camerasound;
 
 protected:
     // Opens a dialog over the veil at a place on the page, fading the veil in.

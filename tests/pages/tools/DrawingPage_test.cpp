@@ -504,3 +504,68 @@ TEST_F(DrawingBoard, LeavingDuringAStrokeDrawsNothingMore) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList GalleryPictures(const Harness& h) {
+    return QDir(h.GalleryFolder()).entryList(QStringList{"*.png"}, QDir::Files, QDir::Name);
+}
+
+TEST_F(DrawingBoard, TwoQuickTapsOnSaveMakeOneSnapshotOfThePageAloneAtDesignSize) {
+    Harness::Options o;
+    o.screen = {1280, 800};
+    o.storage = folder.path();
+    h.reset();
+    h = std::make_unique<Harness>(o);
+    h->Start();
+    h->Address().Set("notepad?" + kQuery);
+    page = dynamic_cast<DrawingPage*>(h->Root().CurrentPage());
+    ASSERT_NE(page, nullptr);
+    origin = page->BoardOrigin();
+    Stroke({100, 100}, {300, 100});
+    h->Sounds().Clear();
+    Tap("save");
+    EXPECT_DOUBLE_EQ(page->Alpha(), 0);
+    h->Advance(200);
+    Tap("save");
+    // Every other control stays live during the fade.
+    Tap("green");
+    EXPECT_TRUE(C("greentick")->Visible());
+    h->Advance(250);
+    EXPECT_TRUE(GalleryPictures(*h).isEmpty());
+    h->Advance(100);
+    EXPECT_DOUBLE_EQ(page->Alpha(), 1);
+    const QStringList pictures = GalleryPictures(*h);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(h->Sounds().Played().count("CameraSound"), 1);
+    EXPECT_DOUBLE_EQ(h->Sounds().Events().front().volume, 0.1);
+    EXPECT_TRUE(C("save")->Visible());
+
+    const QImage photo(QDir(h->GalleryFolder()).filePath(pictures.front()));
+    ASSERT_EQ(photo.size(), QSize(1024, 768));
+    // The stroke is in it at the board's 0.9 over the paper, the back button is, save is not.
+    const QColor ink = photo.pixel((origin + QPointF(200, 100)).toPoint());
+    EXPECT_LT(ink.value(), 120);
+    EXPECT_GT(ink.value(), 20);
+    const QColor back = photo.pixel(C("back")->Bounds().center().toPoint());
+    EXPECT_EQ(back, QColor(0xFF, 0xFF, 0xFF)) << back.name().toStdString();  // the arrow's white
+    const QPoint saveAt = (C("save")->Bounds().center() + QPointF(0, 30)).toPoint();
+    EXPECT_GT(QColor(photo.pixel(saveAt)).lightness(), 200) << "save is in the picture";
+
+    // After the fade save takes taps again.
+    Tap("save");
+    h->Advance(600);
+    EXPECT_EQ(GalleryPictures(*h).size(), 2);
+}
+
+TEST_F(DrawingBoard, ASnapshotIsStillTakenWhenThePageIsLeftDuringTheFade) {
+    Open();
+    Tap("save");
+    h->Advance(100);
+    Tap("back");
+    EXPECT_EQ(h->PageClass(), "Page01B");
+    h->Advance(500);
+    EXPECT_EQ(GalleryPictures(*h).size(), 1);
+}
+
+}  // namespace
