@@ -61,8 +61,7 @@ void Game1Page::Initialize() {
 
     loop_ = new FrameTicker(this, [this] { GameLoop(); });
     loop_->Start();
-    if (cartwheel_)
-        cartwheel_->SetHandler(PointerType::Press, [this](PointerEvent& e) { MouseDownCart(e); });
+    WireCart();
 
     if (Clip* shown = Child(QStringLiteral("shown"))) shown->SetVisible(false);
     for (int i = 0; i < kWordLength; ++i) {
@@ -117,8 +116,11 @@ void Game1Page::StopMovingCart(PointerEvent&) {
     mousedown = false;
     ClearStageHandler(PointerType::Move);
     ClearStageHandler(PointerType::Release);
-    if (cartwheel_)
-        cartwheel_->SetHandler(PointerType::Press, [this](PointerEvent& e) { MouseDownCart(e); });
+    WireCart();
+}
+
+void Game1Page::WireCart() {
+    if (cartwheel_) cartwheel_->SetHandler(PointerType::Press, [this](PointerEvent& e) { MouseDownCart(e); });
 }
 
 void Game1Page::GameLoop() {

@@ -92,6 +92,8 @@ public:
 
 private:
     void StartTimer(int periodMs);
+    // A press on the cart starts steering.
+    void WireCart();
     void Judge(const Alphabet* letter);
     void Drop(int frame, int column, double y, double speed);
     void Remove(size_t index);
