@@ -22,6 +22,7 @@ const ShotCase kPages[] = {
     {"TodayPage", "todaypage?animate=false&language=english&season=winter&autocorrect=true&audio=english"},
     {"ClockPage", "clock?animate=false&language=english&season=spring&autocorrect=true&audio=english"},
     {"DrawingBoard", "notepad?animate=false&language=english&season=spring&autocorrect=true&audio=english"},
+    {"LetterGame", "game1page?animate=false&language=french&season=fall&autocorrect=true&audio=french"},
 };
 
 class PageShots : public ::testing::TestWithParam<ShotCase> {};
