@@ -248,5 +248,37 @@ QRectF Clip::boundingRect() const {
 }
 
 void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    if (def_ && library_) library_->PaintFrame(*painter, *def_, frame_);
+    if (!def_ || !library_) return;
+    if (cacheMode() == QGraphicsItem::NoCache && painter->worldTransform().type() > QTransform::TxScale) {
+        PaintTurned(*painter);
+        return;
+    }
+    library_->PaintFrame(*painter, *def_, frame_);
+}
+
+void Clip::PaintTurned(QPainter& painter) {
+    // A turned picture (a clock's hand) is turned once into a pixmap of screen pixels, and that
+    // pixmap is blitted until the turn, the scale or the frame changes: Qt's own cache of an
+    // item draws a turned item again on every frame.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toScreen = painter.worldTransform() * QTransform::fromScale(ratio, ratio);
+    const QRect box = toScreen.mapRect(boundingRect()).toAlignedRect();
+    const QTransform into = toScreen * QTransform::fromTranslate(-box.x(), -box.y());
+    if (turned_.isNull() || into != turnedBy_ || turnedFrame_ != frame_) {
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(into);
+        library_->PaintFrame(p, *def_, frame_);
+        p.end();
+        turned_ = QPixmap::fromImage(std::move(image));
+        turned_.setDevicePixelRatio(ratio);
+        turnedBy_ = into;
+        turnedFrame_ = frame_;
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap(QPointF(box.topLeft()) / ratio, turned_);
+    painter.restore();
 }

@@ -3,6 +3,8 @@
 #include "PointerEvent.h"
 
 #include <QGraphicsObject>
+#include <QPixmap>
+#include <QTransform>
 #include <QString>
 #include <functional>
 #include <map>
@@ -119,6 +121,7 @@ protected:
 private:
     void ApplyFramePlacement();
     void ChooseCache();
+    void PaintTurned(QPainter& painter);
 
     QString className_;
     std::shared_ptr<const ClipClass> def_;
@@ -130,4 +133,8 @@ private:
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;
     std::map<PointerType, Handler> handlers_;
+    // The drawing of a turned picture at screen pixels, and the turn it was made for.
+    QPixmap turned_;
+    QTransform turnedBy_;
+    int turnedFrame_ = 0;
 };

@@ -105,9 +105,10 @@ void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 // The moment the screen first showed what it settles on (the last snapshot). Cells that still
 // change in the last part of the watch (pendulums, hands) are left out, and a few others may
-// differ (a clock hand's tick). Empty when the screen did not change at all.
-std::optional<double> DrawnAfter(const std::vector<Snapshot>& shots, Clock::time_point from, int tailMs) {
-    if (shots.size() < 2) return std::nullopt;
+// differ (a clock hand's tick). Empty when the screen shows what it showed `before`.
+std::optional<double> DrawnAfter(const Snapshot& before, const std::vector<Snapshot>& shots, Clock::time_point from,
+                                 int tailMs) {
+    if (shots.empty()) return std::nullopt;
     constexpr int kCells = XServer::kColumns * XServer::kRows;
     constexpr int kChannelSlack = 6;
     constexpr int kTolerance = kCells / 50;
@@ -141,7 +142,7 @@ std::optional<double> DrawnAfter(const std::vector<Snapshot>& shots, Clock::time
             if (!masked[size_t(c)] && differs(s, c)) ++n;
         return n;
     };
-    if (distance(shots.front()) <= kTolerance) return std::nullopt;
+    if (distance(before) <= kTolerance) return std::nullopt;
     for (const Snapshot& s : shots)
         if (distance(s) <= kTolerance) return Ms(s.at - from);
     return Ms(last.at - from);
@@ -179,11 +180,14 @@ public:
 
     Point Screen(Point design) const { return {offset_ + design.x * factor_, design.y * factor_}; }
 
-    void Tap(Point design, int holdMs = 30) {
+    // A tap; returns what the screen showed just before the finger left it.
+    Snapshot Tap(Point design, int holdMs = 30) {
         const Point p = Screen(design);
         display_.Press(p.x, p.y);
         Sleep(holdMs);
+        Snapshot before = display_.Grab();
         display_.Release(p.x, p.y);
+        return before;
     }
 
     void Drag(Point from, Point to) {
@@ -209,17 +213,17 @@ public:
         process = new Process(program, args, display_.Name());
         const auto shots = display_.Watch(std::chrono::milliseconds(spanMs));
         if (!process->Alive()) throw std::runtime_error(program + " exited during start-up");
-        return DrawnAfter(shots, t0, spanMs / 4);
+        return DrawnAfter(shots.front(), shots, t0, spanMs / 4);
     }
 
     void Add(const std::string& row, double v, const std::string& base = std::string()) { figures_.Add(row, v, base); }
 
     // Measures a tap and what it draws; throws when the screen did not change.
     double TapAndWatch(Point design, const std::string& what) {
-        Tap(design);
+        const Snapshot before = Tap(design);
         const auto t0 = Clock::now();
         const auto shots = display_.Watch(std::chrono::milliseconds(settings_.settleMs));
-        const auto drawn = DrawnAfter(shots, t0, settings_.settleMs / 2);
+        const auto drawn = DrawnAfter(before, shots, t0, settings_.settleMs / 2);
         if (!drawn) throw std::runtime_error("the tap " + what + " changed nothing on the screen");
         return *drawn;
     }
