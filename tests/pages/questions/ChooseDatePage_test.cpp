@@ -287,7 +287,7 @@ TEST_F(DatePage, ADigitPickedUpAgainBeforeItArrivesStillBringsOneRefill) {
     EXPECT_EQ(page->First(), -1);
     EXPECT_FALSE(ConfirmLive());
     // A language switch now must not make the placed tile a keypad tile again.
-    SwitchLanguage("arabic");
+    SwitchLanguageAndWait("arabic");
     h->Advance(400);
     ExpectFullTray(kMirrored);
     EXPECT_EQ(four->CurrentFrame(), 4 + 11);
@@ -415,7 +415,7 @@ TEST_F(DatePage, ADisplaySwitchRedrawsPlacedDigitsWhereTheyStandInEveryDirection
             if (from == to) continue;
             Open(QStringLiteral("numberpage?language=%1&audio=%1&season=fall&firstdigit=2&seconddigit=8").arg(from), OnDay(15));
             Put(1, "firstdigit");  // 18, and a refill made in the old language
-            SwitchLanguage(to);
+            SwitchLanguageAndWait(to);
             const Language* l = Language::Find(QString::fromLatin1(to));
             const int set = l->digits == DigitGlyphs::Eastern ? 11 : 1;
             ExpectFullTray(l->rightToLeft ? kMirrored : kLatin);

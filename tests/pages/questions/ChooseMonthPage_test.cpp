@@ -107,7 +107,7 @@ TEST_F(MonthPage, ADisplaySwitchRewiresTheArrowsInEveryDirection) {
         for (const char* to : languages) {
             if (from == to) continue;
             Open(QStringLiteral("monthpage?language=%1&audio=%1&season=fall").arg(from));
-            SwitchLanguage(to);
+            SwitchLanguageAndWait(to);
             h->TapClip("arrowright");
             h->Advance(600);
             const bool rtl = QByteArray(to) == "arabic" || QByteArray(to) == "lebanese";

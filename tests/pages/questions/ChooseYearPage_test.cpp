@@ -97,7 +97,7 @@ TEST_F(YearPage, ADisplaySwitchRedrawsEveryTileAndMirrorsTheTrayInEveryDirection
             if (from == to) continue;
             // 2026: the window is 2024 to 2029, drawn on the plain year card.
             Open(QStringLiteral("yearpage?language=%1&audio=%1&season=fall&year=2025").arg(from), InYear(2026));
-            SwitchLanguage(to);
+            SwitchLanguageAndWait(to);
             const Language* l = Language::Find(QString::fromLatin1(to));
             const auto& places = l->rightToLeft ? kMirrored : kLatin;
             const QString eastern = QString::fromUtf8("٢٠٢");
@@ -116,7 +116,7 @@ TEST_F(YearPage, ADisplaySwitchRedrawsEveryTileAndMirrorsTheTrayInEveryDirection
 
 TEST_F(YearPage, FromEnglishToLebaneseTheLibraryFramesSwitchGlyphSets) {
     Open("yearpage?language=english&audio=english&season=fall&year=2013", InYear(2016));
-    SwitchLanguage("lebanese");
+    SwitchLanguageAndWait("lebanese");
     EXPECT_EQ(SlotTile()->CurrentFrame(), 8);
     EXPECT_PRED2(At, Tile(2012), QPointF(642.7, 307.1));
     EXPECT_PRED2(At, Tile(2014), QPointF(213.45, 307.1));

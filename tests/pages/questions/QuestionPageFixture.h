@@ -15,8 +15,10 @@
 template <class P>
 class QuestionPageFixture : public ::testing::Test {
 protected:
-    void Open(const QString& address, QDateTime now = QDateTime(QDate(2026, 12, 26), QTime(10, 0)),
-              QSize screen = {1024, 768}) {
+    // The harness's clock by default: Saturday 26 December 2026, 10:00.
+    void Open(const QString& address, QDateTime now) { Open(address, {1024, 768}, now); }
+    void Open(const QString& address, QSize screen = {1024, 768},
+              QDateTime now = QDateTime(QDate(2026, 12, 26), QTime(10, 0))) {
         Harness::Options o;
         o.screen = screen;
         o.now = now;
@@ -38,7 +40,7 @@ protected:
         h->Release(centre.x(), centre.y());
     }
     void DropOn(Clip* tile, const char* slot) { DragCentreTo(tile, C(QLatin1String(slot))->Centre()); }
-    void DropAway(Clip* tile) { DragCentreTo(tile, {900, 240}); }
+    void DropAway(Clip* tile) { DragCentreTo(tile, {900, 700}); }
     // Whether a press on the tile picks it up; the tile is let go where it was.
     bool PicksUp(Clip* tile) {
         const QPointF at = tile->Centre();
@@ -57,11 +59,14 @@ protected:
     std::string NewEffects() { return NewSounds(true); }
     std::string Address() const { return h->AddressText().toStdString(); }
     bool ConfirmLive() const { return C("confirm")->Alpha() == 1 && C("confirm")->HasHandler(PointerType::Tap); }
-    // Through the widget's panel, then the panel's fade-out.
+    // Through the widget's panel; the panel is still fading out over the page afterwards.
     void SwitchLanguage(const char* display) {
         h->TapClip("newwidget");
         h->TapClip(QStringLiteral("newwidget/panel/") + display);
         h->TapClip("newwidget/panel/ok");
+    }
+    void SwitchLanguageAndWait(const char* display) {
+        SwitchLanguage(display);
         h->Advance(350);
     }
     // The clips of a class on the page.

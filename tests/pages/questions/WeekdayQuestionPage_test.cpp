@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "QuestionPageFixture.h"
 #include "app/AppRoot.h"
 #include "pages/board/Page02.h"
 #include "pages/questions/weekday/ChooseTodayPage.h"
@@ -31,32 +32,14 @@ const Ring kArabicRing = {{{625.3, 198}, {417.3, 100}, {209.4, 197.1}, {181.5, 3
 const QPointF kTileHalf(90, 55);
 
 // Where a tile stands, to a hundredth of a unit.
-bool At(const Clip* tile, QPointF place) { return QLineF(tile->pos(), place).length() < 0.01; }
 bool NotAt(const Clip* tile, QPointF place) { return !At(tile, place); }
 const QPointF kSlotOffset(-5, -1);
-// The harness clock: Saturday 26 December 2026, 10:00.
-const QDateTime kSaturday(QDate(2026, 12, 26), QTime(10, 0));
 
 const char* kQuery = "animate=false&language=english&season=winter&autocorrect=false&audio=english";
 
-// A weekday page opened through the router on a harness of its own, with helpers that drag
-// tiles by their centres at design coordinates.
-class WeekdayPage : public ::testing::Test {
+// A weekday page opened through the router on a harness of its own.
+class WeekdayPage : public QuestionPageFixture<WeekdayQuestionPage> {
 protected:
-    void Open(const QString& address, QSize screen = {1024, 768}, QDateTime now = kSaturday) {
-        Harness::Options o;
-        o.screen = screen;
-        o.now = now;
-        h.reset();  // one harness at a time: it installs the animation driver
-        h = std::make_unique<Harness>(o);
-        h->Start();
-        h->Address().Set(address);
-        page = dynamic_cast<WeekdayQuestionPage*>(h->Root().CurrentPage());
-        ASSERT_NE(page, nullptr) << address.toStdString();
-        h->Advance(50);  // the widget wires itself on its first frame
-        h->Sounds().TakeNew();
-    }
-    Clip* C(const QString& name) const { return page->Child(name); }
     Clip* Slot() const {
         for (const char* key : {"today", "tomorrow", "yesterday"})
             if (Clip* s = C(QString::fromLatin1(key)); s && s->ClassName() == "WeekDayEmpty") return s;
@@ -70,51 +53,8 @@ protected:
     QPointF SlotCentre() const { return Slot()->Centre(); }
     QPointF SlotPlace() const { return Slot()->pos() + kSlotOffset; }
     Clip* Field(int code) const { return page->TrayTile(code); }
-    // Picks a tile up at its centre and lets go with its centre at the point.
-    void DragCentreTo(Clip* tile, QPointF centre) {
-        const QPointF from = tile->Centre();
-        h->Press(from.x(), from.y());
-        h->Move((from.x() + centre.x()) / 2, (from.y() + centre.y()) / 2);
-        h->Release(centre.x(), centre.y());
-    }
     void DropOnSlot(Clip* tile) { DragCentreTo(tile, SlotCentre()); }
-    void DropAway(Clip* tile) { DragCentreTo(tile, {900, 700}); }
-    // Whether a press on the tile picks it up; the tile is let go where it was.
-    bool PicksUp(Clip* tile) {
-        const QPointF at = tile->Centre();
-        h->Press(at.x(), at.y());
-        const bool picked = page->currentlydragged == tile && tile->IsDragged();
-        h->Release(at.x(), at.y());
-        return picked;
-    }
-    // The sounds started since the last look, joined by commas.
-    std::string NewSounds() { return Started(false); }
-    // The same without narration (the judging sounds).
-    std::string NewEffects() { return Started(true); }
-    std::string Started(bool effectsOnly) {
-        QStringList out;
-        for (const auto& e : h->Sounds().TakeNew())
-            if (!e.stop && !(effectsOnly && e.name.contains('_'))) out << e.name;
-        return out.join(',').toStdString();
-    }
-    std::string Address() const { return h->AddressText().toStdString(); }
-    int Answer() const {
-        return page->AnswerCode();
-    }
-    bool ConfirmLive() const { return C("confirm")->Alpha() == 1 && C("confirm")->HasHandler(PointerType::Tap); }
-    // Through the widget's panel; the panel is still fading out over the page afterwards.
-    void SwitchLanguage(const char* display) {
-        h->TapClip("newwidget");
-        h->TapClip(QStringLiteral("newwidget/panel/") + display);
-        h->TapClip("newwidget/panel/ok");
-    }
-    void SwitchLanguageAndWait(const char* display) {
-        SwitchLanguage(display);
-        h->Advance(350);
-    }
-
-    std::unique_ptr<Harness> h;
-    WeekdayQuestionPage* page = nullptr;
+    int Answer() const { return page->AnswerCode(); }
 };
 
 struct RingCase {
