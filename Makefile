@@ -42,6 +42,13 @@ test: build $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	$(TEST_ENV) $(CTEST) --test-dir $(ASAN_BUILD)
 
+# The long random play under AddressSanitizer and UBSan: MONKEY_EVENTS events, printing the
+# rate and what it found as it goes.
+MONKEY_EVENTS ?= 1000000
+monkey: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target daytiles_tests
+	$(TEST_ENV) DAYTILES_MONKEY_EVENTS=$(MONKEY_EVENTS) $(ASAN_BUILD)/tests/daytiles_tests --gtest_filter='LongRandomPlay.*'
+
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DDAYTILES_FUZZ=ON -DDAYTILES_TESTS=OFF

@@ -46,6 +46,12 @@ Clip* QuestionPage::TrayTile(int code) const {
     return t ? t->tile.data() : nullptr;
 }
 
+std::vector<int> QuestionPage::TrayCodes() const {
+    std::vector<int> codes;
+    for (const TrayEntry& t : tray_) codes.push_back(t.code);
+    return codes;
+}
+
 Clip* QuestionPage::SlotTile(size_t slot) const { return slot < slots_.size() ? slots_[slot].tile.data() : nullptr; }
 int QuestionPage::AnswerCode(size_t slot) const { return slot < slots_.size() ? slots_[slot].code : -1; }
 

@@ -65,6 +65,10 @@ public:
     Clip* SlotTile(size_t slot = 0) const;
     int AnswerCode(size_t slot = 0) const;
     size_t SlotCount() const { return slots_.size(); }
+    // The codes of the tray, in the order the tiles were added.
+    std::vector<int> TrayCodes() const;
+    // Whether the tray always holds a tile of every code, also of the answers in the slots.
+    bool EndlessSupply() const { return TrayKeepsStoredTiles(); }
 
     Clip* currentlydragged = nullptr;
     QString selectedlanguage;

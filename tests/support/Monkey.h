@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMap>
+#include <QPointF>
+#include <QRandomGenerator>
+#include <QString>
+
+class Clip;
+class Harness;
+
+// A child hammering the app: random taps, drags, held presses, typing, waits, language switches
+// and jumps of the clock over midnight and a month's end, one event a step. After every step
+// the app is checked: one page shown and it is the page of the address's route, the address
+// reads back, the stored files are whole, and every question page holds each of its tiles once.
+class Monkey {
+public:
+    Monkey(Harness& harness, quint32 seed);
+
+    // One random event.
+    void Step();
+    // What is broken now, or the empty text.
+    QString Check();
+    // The route whose page should be shown: the last route of the table the address named.
+    QString ShownRoute() const { return shownRoute_; }
+
+private:
+    QPointF Point();
+    // A shown clip of the page that answers a tap or a press, as a child aims at what looks
+    // like a button or a tile; none when the page has none.
+    Clip* Target();
+    void SwitchLanguage();
+    void JumpClock();
+    QString CheckFiles() const;
+    QString CheckTiles() const;
+
+    Harness& h_;
+    QRandomGenerator random_;
+    QMap<QString, QString> pageOfRoute_;
+    QString shownRoute_ = QStringLiteral("page01");
+};
