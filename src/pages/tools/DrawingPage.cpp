@@ -1,12 +1,19 @@
 #include "DrawingPage.h"
 
+#include "OrientationFit.h"
+#include "PlannerEntry.h"
+#include "SaveToPlanner2.h"
 #include "platform/AddressStore.h"
 #include "platform/AppStorage.h"
 #include "platform/AssetLibrary.h"
+#include "platform/BitmapClip.h"
 #include "platform/BitmapView.h"
+#include "platform/Camera.h"
 #include "platform/ClipPicture.h"
 #include "platform/FilledRect.h"
 #include "platform/Gallery.h"
+#include "platform/ImageCodec.h"
+#include "platform/TextField.h"
 #include "platform/Stage.h"
 #include "platform/Trace.h"
 #include "platform/Tweener.h"
@@ -133,7 +140,10 @@ void DrawingPage::Initialize() {
 
     // 7. The pad and the tools.
     ListenForPress();
-    const std::array<std::pair<const char*, void (DrawingPage::*)()>, 5> wired = {{{"save", &DrawingPage::TakePhoto},
+    const std::array<std::pair<const char*, void (DrawingPage::*)()>, 8> wired = {{{"save", &DrawingPage::TakePhoto},
+                                                                                  {"importpic", &DrawingPage::ImportPicture},
+                                                                                  {"camera", &DrawingPage::ImportPictureFromCamera},
+                                                                                  {"planer", &DrawingPage::SaveToPlaner},
                                                                                   {"eraser", &DrawingPage::EraserMode},
                                                                                   {"pen", &DrawingPage::PenMode},
                                                                                   {"clear", &DrawingPage::ErasePicture},
@@ -151,7 +161,15 @@ void DrawingPage::Initialize() {
     for (const char* name : kOnTop)
         if (Clip* c = Child(QString::fromLatin1(name))) AddChild(c);
 
-    // 10, 11. The colours, black ticked.
+    // 10, 11. The colours, black ticked; the save-to-planner dialog, in the display language.
+    savetoplaner = new SaveToPlanner2(services_);
+    savetoplaner->SetName(QStringLiteral("savetoplaner"));
+    savetoplaner->setParent(this);
+    savetoplaner->ShowLanguage(services_.address.Parameter(QStringLiteral("language")));
+    if (Clip* yes = savetoplaner->Child(QStringLiteral("yes")))
+        yes->SetHandler(PointerType::Tap, [this](PointerEvent&) { YesToSave(); });
+    if (Clip* no = savetoplaner->Child(QStringLiteral("no")))
+        no->SetHandler(PointerType::Tap, [this](PointerEvent&) { NoToSave(); });
     for (size_t i = 0; i < kColours.size(); ++i) {
         if (Clip* button = Child(QString::fromLatin1(kColours[i].button)))
             button->SetHandler(PointerType::Tap, [this, h = kColourHandlers[i]](PointerEvent&) { (this->*h)(); });
@@ -325,6 +343,7 @@ void DrawingPage::OpenDialog(Clip* dialog, QPointF at) {
 }
 
 void DrawingPage::CloseDialog(Clip* dialog) {
+    if (dialog == savetoplaner && savetoplaner->writetext) savetoplaner->writetext->Unfocus();
     RemoveChild(dialog);
     RemoveChild(backgroundsprite);
 }
@@ -378,3 +397,121 @@ void DrawingPage::BangBang() {
 }
 
 QImage DrawingPage::Picture() const { return PictureOf(*this, QSize(kPhotoWidth, kPhotoHeight)); }
+
+// --- pictures brought onto the board
+
+void DrawingPage::ImportPicture() {
+    Import(services_.gallery.SupportsBrowse(),
+           [this](Gallery::Picked picked, Gallery::Canceled canceled) { services_.gallery.Browse(this, picked, canceled); });
+}
+
+void DrawingPage::ImportPictureFromCamera() {
+    Import(services_.camera.SupportsCapture(),
+           [this](Camera::Picked picked, Camera::Canceled canceled) { services_.camera.Capture(this, picked, canceled); });
+}
+
+void DrawingPage::Import(bool supported, const std::function<void(Gallery::Picked, Gallery::Canceled)>& pick) {
+    // Without the device's picker the library's own picture is placed at once.
+    if (!supported) {
+        ImageIsReady(PictureOf(Clip(services_.assets, QStringLiteral("RandomImage")), LibraryPictureSize()));
+        return;
+    }
+    pick([this](const PictureSource& source) { imageSelected(source); }, [this] { browseCanceled(); });
+}
+
+QSize DrawingPage::LibraryPictureSize() const {
+    const Clip picture(services_.assets, QStringLiteral("RandomImage"));
+    const QRectF box = picture.Bounds(&picture);
+    return QSize(std::max(1, int(box.right())), std::max(1, int(box.bottom())));
+}
+
+void DrawingPage::imageSelected(const PictureSource& source) {
+    // Decoded no larger than it will be drawn; each picture lands when its own decoding ends.
+    services_.images.Decode(
+        this, source, OrientationFit::DrawnIn(MaskArea().size()), [this](const QImage& picture) { ImageIsReady(picture); },
+        [this] { imageLoadFailed(); });
+}
+
+void DrawingPage::imageLoadFailed() { services_.trace.Line(QStringLiteral("image failed to load")); }
+
+void DrawingPage::browseCanceled() { services_.trace.Line(QStringLiteral("browse canceled")); }
+
+QRectF DrawingPage::MaskArea() const {
+    const Clip* mask = Child(QStringLiteral("mymask"));
+    if (!mask) return QRectF(QPointF(), QSizeF(BoardSize()));
+    // Taken relative to the pad, so the picture lands in the window wherever the pad stands.
+    return mask->Bounds().translated(-BoardOrigin());
+}
+
+QRectF DrawingPage::ImportPlace(QSizeF picture) const {
+    const QRectF area = MaskArea();
+    return OrientationFit::Place(picture, area.size(), OrientationFit::Align::Centred).translated(area.topLeft());
+}
+
+void DrawingPage::ImageIsReady(const QImage& picture) {
+    if (picture.isNull()) return;
+    const QRectF at = ImportPlace(QSizeF(picture.size()));
+    if (at.isEmpty()) return;
+    // Over the drawing, which stays; no undo point, and the undo buffer is left alone.
+    QPainter p(&boardbitmapdata);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(at, picture);
+    p.end();
+    BoardChanged(at.toAlignedRect());
+}
+
+// --- saving into the planner
+
+void DrawingPage::SaveToPlaner() {
+    savetoplaner->Initialize();
+    const Clip* back = savetoplaner->Child(QStringLiteral("back"));
+    const QSizeF box = back ? back->Bounds().size() : savetoplaner->Bounds(savetoplaner).size();
+    OpenDialog(savetoplaner, QPointF(kPageCentreX - box.width() / 2, kPageCentreY - box.height() / 2));
+}
+
+void DrawingPage::NoToSave() {
+    services_.trace.Line(QStringLiteral("no"));
+    CloseDialog(savetoplaner);
+}
+
+QImage DrawingPage::EntryPicture(QSize size) const {
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    const Clip paper(services_.assets, QStringLiteral("Paper"));
+    p.drawImage(QPointF(), PictureOf(paper, size));
+    // The whole board with its own alpha: the display's 0.9 is not the drawing's.
+    OrientationFit::Draw(p, boardbitmapdata, QRectF(QPointF(), QSizeF(size)), OrientationFit::Align::TopCentred);
+    p.end();
+    return picture;
+}
+
+void DrawingPage::YesToSave() {
+    const int d = savetoplaner->ReturnSelectedDay();
+    const int m = savetoplaner->ReturnSelectedMonth();
+    const QString text = savetoplaner->ReturnText();
+    const std::optional<PlannerDay> day = PlannerDay::Of(m, d);
+    if (!day) {
+        services_.trace.Line(QStringLiteral("you need to select a valid day, month"));
+        return;
+    }
+    PlayDroplet();
+    // A panel made for the save alone and never shown: its picture and note make the thumbnail.
+    Clip dialog(services_.assets, QStringLiteral("ItemDialog"));
+    Clip* panel = dialog.Child(QStringLiteral("itemdialog"));
+    const Clip* blue = panel ? panel->Child(QStringLiteral("blue")) : nullptr;
+    const QSizeF blueSize = blue ? blue->OwnBounds().size() : QSizeF();
+    const QImage picture = EntryPicture(PlannerEntry::PictureSize(blueSize));
+    if (panel) {
+        if (const Clip* art = panel->Child(QStringLiteral("writetext")))
+            panel->Install(QStringLiteral("writetext"), new TextField(services_.assets, art->ClassName()))->SetText(text);
+        if (Clip* holder = panel->Child(QStringLiteral("picture"))) {
+            auto* shown = new BitmapClip;
+            shown->SetImage(picture);
+            holder->AddChild(shown);
+        }
+    }
+    const QImage thumbnail = panel ? PlannerEntry::Thumbnail(*panel, blueSize) : QImage();
+    PlannerEntry::Write(services_.storage, *day, picture, thumbnail, text);
+    CloseDialog(savetoplaner);
+}

@@ -6,10 +6,13 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <functional>
 #include <vector>
 
 class BitmapView;
 class FilledRect;
+class SaveToPlanner2;
+struct PictureSource;
 class QPainter;
 
 // The drawing board: the child paints on the paper with a pen in nine colours or with an
@@ -68,6 +71,26 @@ public:
     // The page alone at its design size, as the gallery gets it.
     QImage Picture() const;
 
+    // Pictures brought onto the board: from the gallery, from the camera, or the library's own
+    // picture where the device offers neither; each placed once its decoding completes.
+    void ImportPicture();
+    void ImportPictureFromCamera();
+    void imageSelected(const PictureSource& source);
+    void ImageIsReady(const QImage& picture);
+    void imageLoadFailed();
+    void browseCanceled();
+    // Where a picture of this size lands on the board: fitted into the mask's window, centred.
+    QRectF ImportPlace(QSizeF picture) const;
+    // The mask's window in board coordinates.
+    QRectF MaskArea() const;
+
+    // Saving the drawing into the planner.
+    void SaveToPlaner();
+    void YesToSave();
+    void NoToSave();
+    // The entry picture: the paper, then the board fitted in, centred and top-aligned.
+    QImage EntryPicture(QSize size) const;
+
     // The board's size in design units (the pad's, truncated) and where it stands on the page.
     QSize BoardSize() const { return boardbitmapdata.size(); }
     QPointF BoardOrigin() const;
@@ -88,6 +111,7 @@ public:
     Sound papersound;
     Sound un_droplet;
     Sound camerasound;
+    SaveToPlanner2* savetoplaner = nullptr;
 
 protected:
     // Opens a dialog over the veil at a place on the page, fading the veil in.
@@ -105,6 +129,8 @@ private:
     void ListenForPress();
     void DrawStoredDrawing();
     void ShowTool();
+    QSize LibraryPictureSize() const;
+    void Import(bool supported, const std::function<void(std::function<void(PictureSource)>, std::function<void()>)>& pick);
 
     QImage brush_;  // the brush's art as a stamp
 };

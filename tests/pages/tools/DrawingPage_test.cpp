@@ -1,6 +1,4 @@
-#include "Harness.h"
-#include "app/AppRoot.h"
-#include "pages/tools/DrawingPage.h"
+#include "DrawingBoardFixture.h"
 #include "platform/BitmapView.h"
 #include "platform/ClipPicture.h"
 #include "platform/FilledRect.h"
@@ -11,66 +9,6 @@
 #include <memory>
 
 namespace {
-
-const QString kQuery = "language=english&audio=french&season=fall&autocorrect=true";
-constexpr QRgb kInk = 0xFF123456;
-
-class DrawingBoard : public ::testing::Test {
-protected:
-    void Open(const QString& storage = {}) {
-        Harness::Options o;
-        o.storage = storage.isEmpty() ? folder.path() : storage;
-        page = nullptr;
-        h.reset();  // one animation driver at a time
-        h = std::make_unique<Harness>(o);
-        h->Start();
-        h->Sounds().Clear();
-        h->Address().Set("notepad?" + kQuery);
-        page = dynamic_cast<DrawingPage*>(h->Root().CurrentPage());
-        ASSERT_NE(page, nullptr);
-        origin = page->BoardOrigin();
-    }
-    Clip* C(const QString& name) const {
-        Clip* c = page->Child(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    void Tap(const QString& name) {
-        Clip* c = h->Find(name);
-        ASSERT_NE(c, nullptr) << name.toStdString();
-        h->TapStage(h->CentreOf(c));
-    }
-    // Pointer input at board coordinates.
-    void Press(QPointF b) { h->Press(origin.x() + b.x(), origin.y() + b.y()); }
-    void Move(QPointF b) { h->Move(origin.x() + b.x(), origin.y() + b.y()); }
-    void Release(QPointF b) { h->Release(origin.x() + b.x(), origin.y() + b.y()); }
-    void Stroke(QPointF from, QPointF to) {
-        Press(from);
-        Move(to);
-        Release(to);
-    }
-    int Alpha(int x, int y) const { return qAlpha(page->boardbitmapdata.pixel(x, y)); }
-    bool Inked(int x, int y) const { return Alpha(x, y) > 0; }
-    QImage Stored() {
-        const auto bytes = h->Storage().Read(DrawingPage::kNotepadImage);
-        return bytes ? QImage::fromData(*bytes, "PNG") : QImage();
-    }
-    void Store(const QImage& picture) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(picture.save(&buffer, "PNG"));
-        QDir().mkpath(folder.path());
-        QFile f(QDir(folder.path()).filePath(DrawingPage::kNotepadImage));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(png);
-    }
-
-    QTemporaryDir folder;
-    std::unique_ptr<Harness> h;
-    DrawingPage* page = nullptr;
-    QPointF origin;
-};
 
 TEST_F(DrawingBoard, FirstVisitOpensAnEmptyBoardWithTheBlackPen) {
     Open();
@@ -512,16 +450,7 @@ QStringList GalleryPictures(const Harness& h) {
 }
 
 TEST_F(DrawingBoard, TwoQuickTapsOnSaveMakeOneSnapshotOfThePageAloneAtDesignSize) {
-    Harness::Options o;
-    o.screen = {1280, 800};
-    o.storage = folder.path();
-    h.reset();
-    h = std::make_unique<Harness>(o);
-    h->Start();
-    h->Address().Set("notepad?" + kQuery);
-    page = dynamic_cast<DrawingPage*>(h->Root().CurrentPage());
-    ASSERT_NE(page, nullptr);
-    origin = page->BoardOrigin();
+    Open({1280, 800});
     Stroke({100, 100}, {300, 100});
     h->Sounds().Clear();
     Tap("save");
