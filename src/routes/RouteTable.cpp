@@ -1,6 +1,7 @@
 #include "RouteTable.h"
 
 #include "pages/board/Page02.h"
+#include "pages/questions/conditions/ChooseActivityPage.h"
 #include "pages/questions/conditions/ChooseMeteoPage.h"
 #include "pages/questions/conditions/ChooseSeasonPage.h"
 #include "pages/questions/date/ChooseDatePage.h"
@@ -35,6 +36,7 @@ const std::vector<Route>& RouteTable() {
         Make<ChooseYesterdayPage>("yesterdaypage"),
         Make<ChooseTodayPage>("todaypage"),
         Make<ChooseTomorrowPage>("tomorrowpage"),
+        Make<ChooseActivityPage>("activitypage"),
         Make<ChooseMeteoPage>("meteopage"),
         Make<ChooseSeasonPage>("seasonpage"),
         Make<WatchPage>("clock"),

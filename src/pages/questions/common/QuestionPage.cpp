@@ -336,6 +336,21 @@ void QuestionPage::SetConfirm(bool enabled) {
     else confirm->ClearHandler(PointerType::Tap);
 }
 
+void QuestionPage::WirePagingArrows(const QString& language, std::function<void()> next,
+                                    std::function<void()> previous) {
+    Clip* right = Child(QStringLiteral("arrowright"));
+    Clip* left = Child(QStringLiteral("arrowleft"));
+    if (!right || !left) return;
+    right->ClearHandler(PointerType::Tap);
+    left->ClearHandler(PointerType::Tap);
+    const Language* l = Language::Find(language);
+    if (!l) return;
+    const Clip::Handler forward = [next = std::move(next)](PointerEvent&) { next(); };
+    const Clip::Handler backward = [previous = std::move(previous)](PointerEvent&) { previous(); };
+    right->SetHandler(PointerType::Tap, l->rightToLeft ? backward : forward);
+    left->SetHandler(PointerType::Tap, l->rightToLeft ? forward : backward);
+}
+
 void QuestionPage::SetPickUp(Clip* tile, bool on) {
     if (!on) {
         tile->ClearHandler(PointerType::Press);

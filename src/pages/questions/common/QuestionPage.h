@@ -142,6 +142,10 @@ protected:
     // Every tray tile loses its pick-up until ReAddEvents.
     void LockTray();
     void SetConfirm(bool enabled);
+    // Wires the paging arrows (arrowright, arrowleft) by the display language: the right arrow
+    // runs next and the left one previous, the other way round for a right-to-left language;
+    // another language leaves both dead until a switch names one.
+    void WirePagingArrows(const QString& language, std::function<void()> next, std::function<void()> previous);
     void SetPickUp(Clip* tile, bool on);
     // Cancels the clip's running animations and glides it to the place in 0.3 s.
     static void Glide(Clip* clip, QPointF to, std::function<void()> done = {});

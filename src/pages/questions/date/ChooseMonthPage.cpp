@@ -133,18 +133,7 @@ void ChooseMonthPage::ShowSeason(const QString& season) {
 }
 
 void ChooseMonthPage::WireArrows(const QString& language) {
-    Clip* right = Child(QStringLiteral("arrowright"));
-    Clip* left = Child(QStringLiteral("arrowleft"));
-    if (!right || !left) return;
-    right->ClearHandler(PointerType::Tap);
-    left->ClearHandler(PointerType::Tap);
-    const Language* l = Language::Find(language);
-    if (!l) return;  // no language, no paging until a switch names one
-    // Right-to-left languages read the arrows the other way round.
-    const Clip::Handler forward = [this](PointerEvent&) { ArrowRightPressed(); };
-    const Clip::Handler backward = [this](PointerEvent&) { ArrowLeftPressed(); };
-    right->SetHandler(PointerType::Tap, l->rightToLeft ? backward : forward);
-    left->SetHandler(PointerType::Tap, l->rightToLeft ? forward : backward);
+    WirePagingArrows(language, [this] { ArrowRightPressed(); }, [this] { ArrowLeftPressed(); });
 }
 
 void ChooseMonthPage::ArrowRightPressed() { ChangeGroup(kForward[size_t(seasonindex)]); }
