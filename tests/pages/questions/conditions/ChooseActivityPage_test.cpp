@@ -395,7 +395,7 @@ TEST_F(ActivityPage, NationalKeepsThePictureOfTheLanguageThePageWasBuiltIn) {
     EXPECT_EQ(national->CurrentFrame(), 2);
     EXPECT_EQ(Events()->pageindex, 3);
     EXPECT_EQ(ShownTiles(), Codes({18, 19, 20, 21}));
-    SwitchLanguage("english");
+    SwitchLanguageAndWait("english");
     EXPECT_EQ(TextFrames(), "2,2,2,2");
     for (int code = 0; code < 22; ++code) EXPECT_EQ(Caption(code)->CurrentFrame(), 2);
     EXPECT_EQ(national->CurrentFrame(), 2);
@@ -412,7 +412,7 @@ TEST_F(ActivityPage, NationalKeepsThePictureOfTheLanguageThePageWasBuiltIn) {
 
     Open("activitypage?language=french&audio=french&season=fall");
     EXPECT_EQ(Tile(kNational)->CurrentFrame(), 1);
-    SwitchLanguage("lebanese");
+    SwitchLanguageAndWait("lebanese");
     EXPECT_EQ(Tile(kNational)->CurrentFrame(), 1);
     Tap("arrowright");
     EXPECT_EQ(Events()->pageindex, 4) << "Lebanese: the right arrow shows the previous group";
@@ -428,10 +428,10 @@ TEST_F(ActivityPage, WithoutADisplayLanguageTheArrowsWaitForTheWidget) {
     EXPECT_EQ(Events()->pageindex, 0);
     EXPECT_EQ(ShownTiles(), kGroup0);
     EXPECT_EQ(TextFrames(), "1,1,1,1");
-    SwitchLanguage("english");
+    SwitchLanguageAndWait("english");
     Tap("arrowright");
     EXPECT_EQ(Events()->pageindex, 1);
-    SwitchLanguage("arabic");
+    SwitchLanguageAndWait("arabic");
     EXPECT_EQ(Events()->pageindex, 1) << "a switch changes no group";
     Tap("arrowright");
     EXPECT_EQ(Events()->pageindex, 0) << "Arabic: the right arrow shows the previous group";
