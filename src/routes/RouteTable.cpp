@@ -15,6 +15,7 @@
 #include "pages/start/WatchPage.h"
 #include "pages/tools/Game1Page.h"
 #include "pages/tools/DrawingPage.h"
+#include "pages/tools/PlanerPage.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ const std::vector<Route>& RouteTable() {
         Make<WatchPage>("clock"),
         Make<Game1Page>("game1page"),
         Make<DrawingPage>("notepad"),
+        Make<PlanerPage>("planer"),
     };
     return table;
 }

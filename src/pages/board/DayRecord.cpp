@@ -26,6 +26,17 @@ QString ActivityTile(int code) { return Entry(kActivityTiles, code); }
 QString SeasonName(int seasonCode) { return Entry(kSeasonNames, seasonCode); }
 QString SeasonOfMonth(int monthCode) { return Entry(kSeasonOfMonth, monthCode); }
 
+QString MonthNarration(int monthCode, const Language& language) {
+    const QString word = MonthTile(monthCode);
+    if (word.isEmpty()) return {};
+    if (language.id == LanguageId::Arabic) {
+        constexpr int kJanuary = 0, kMarch = 2;
+        if (monthCode == kJanuary) return language.Narration(QLatin1String("Janvier"));
+        if (monthCode == kMarch) return language.Narration(QLatin1String("Mars"));
+    }
+    return QLatin1String(language.prefix) + word;
+}
+
 bool IsSeasonName(const QString& name) {
     for (const char* s : kSeasonNames)
         if (name == QLatin1String(s)) return true;

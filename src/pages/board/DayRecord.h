@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+struct Language;
+
 // The code tables of the day's answers as the address carries them, and the helpers that go with
 // them: every page that turns a code into a tile or a season name uses these.
 namespace DayRecord {
@@ -36,6 +38,11 @@ QString SeasonName(int seasonCode);
 QString SeasonOfMonth(int monthCode);
 // Whether a text is one of the four season names.
 bool IsSeasonName(const QString& name);
+
+// The narration asset that says a month's name in a language: the language's prefix and the
+// English name, but Arabic keeps its own two for January and March ("AR_Janvier", "AR_Mars");
+// "" outside 0 to 11.
+QString MonthNarration(int monthCode, const Language& language);
 
 // The frame of the `National` event tile: the Lebanese flag under "lebanese", the generic
 // national day under every other display language.
