@@ -190,13 +190,16 @@ void PlanerPage::LoadMonth(int month) {
 
 void PlanerPage::Next() {
     currentmonth = currentmonth % kMonths + 1;
-    const Language* language = Language::Find(services_.address.Parameter(QStringLiteral("language")));
-    if (language) monthsounds[language->Index()][size_t(currentmonth - 1)].Play();
-    LoadMonth(currentmonth);
+    SpeakAndLoadMonth();
 }
 
 void PlanerPage::Previous() {
     currentmonth = (currentmonth + kMonths - 2) % kMonths + 1;
+    SpeakAndLoadMonth();
+}
+
+void PlanerPage::SpeakAndLoadMonth() {
+    // The month's name in the display language, not the narration language.
     const Language* language = Language::Find(services_.address.Parameter(QStringLiteral("language")));
     if (language) monthsounds[language->Index()][size_t(currentmonth - 1)].Play();
     LoadMonth(currentmonth);

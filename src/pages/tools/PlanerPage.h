@@ -71,6 +71,7 @@ public:
     Clip* trashdialog = nullptr;
 
 private:
+    void SpeakAndLoadMonth();
     Clip* Cell(int day) const;
     Clip* DayNumber(int day) const;
     void WireCell(int day, bool on);
