@@ -420,6 +420,42 @@ TEST_F(ActivityPage, NationalKeepsThePictureOfTheLanguageThePageWasBuiltIn) {
     EXPECT_EQ(SlotTile()->CurrentFrame(), 1);
 }
 
+TEST_F(ActivityPage, EverySwitchBetweenTwoLanguagesTurnsTheArrowsAtOnceAndKeepsTheGroup) {
+    const char* kCodes[] = {"french", "english", "arabic", "lebanese"};
+    for (int from = 0; from < 4; ++from) {
+        for (int to = 0; to < 4; ++to) {
+            if (from == to) continue;
+            Open(QStringLiteral("activitypage?language=%1&audio=%1&season=fall&activity=12").arg(kCodes[from]));
+            ASSERT_EQ(Events()->pageindex, 2);
+            SwitchLanguageAndWait(kCodes[to]);
+            EXPECT_EQ(Events()->pageindex, 2) << kCodes[from] << " to " << kCodes[to];
+            const std::string frame = std::to_string(to + 1);
+            EXPECT_EQ(TextFrames(), frame + "," + frame + "," + frame + "," + frame);
+            Tap("arrowright");
+            const bool rightToLeft = to >= 2;
+            EXPECT_EQ(Events()->pageindex, rightToLeft ? 1 : 3) << kCodes[from] << " to " << kCodes[to];
+            h->Advance(600);
+            Tap("arrowleft");
+            EXPECT_EQ(Events()->pageindex, 2) << kCodes[from] << " to " << kCodes[to];
+            h->Advance(600);
+            EXPECT_EQ(ShownTiles(), Codes({10, 11, 13, 14}));
+            EXPECT_EQ(Tile(kNational)->CurrentFrame(), from == 3 ? 2 : 1) << "National keeps its entry picture";
+        }
+    }
+}
+
+TEST_F(ActivityPage, TwoQuickPickUpsSpeakBothWordsOverEachOther) {
+    OpenEvents();
+    EXPECT_TRUE(PicksUp(Tile(kBirthday)));
+    h->Advance(320);
+    EXPECT_TRUE(PicksUp(Tile(kEaster)));
+    const auto played = h->Sounds().TakeNew();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].name, "EN_Birthday");
+    EXPECT_EQ(played[1].name, "EN_Easter");
+    for (const auto& e : played) EXPECT_FALSE(e.stop);
+}
+
 TEST_F(ActivityPage, WithoutADisplayLanguageTheArrowsWaitForTheWidget) {
     Open("activitypage?season=fall");
     Tap("arrowright");
