@@ -415,6 +415,35 @@ TEST_F(DrawingBoard, AStoredDrawingThatCannotBeDecodedLeavesATraceAndAnEmptyBoar
     EXPECT_EQ(Stored().size(), page->BoardSize());
 }
 
+TEST_F(DrawingBoard, AFailedWriteLeavesATraceKeepsTheLastDrawingAndStillLeavesThePage) {
+    Open();
+    Stroke({100, 100}, {200, 100});
+    Tap("back");
+    const QImage kept = Stored();
+    ASSERT_FALSE(kept.isNull());
+
+    h->Address().Set("notepad?" + kQuery);
+    page = dynamic_cast<DrawingPage*>(h->Root().CurrentPage());
+    ASSERT_NE(page, nullptr);
+    Stroke({100, 300}, {200, 300});
+    h->Faults().FailWrites(DrawingPage::kNotepadImage);
+    h->Traces().TakeNew();
+    Tap("back");
+    EXPECT_EQ(h->PageClass(), "Page01B");
+    const QStringList traces = h->Traces().TakeNew();
+    ASSERT_EQ(traces.size(), 1);
+    EXPECT_TRUE(traces.front().contains(DrawingPage::kNotepadImage));
+    EXPECT_EQ(Stored(), kept);
+
+    // The next visit shows the drawing of the last visit that was stored.
+    h->Faults().Heal();
+    h->Address().Set("notepad?" + kQuery);
+    page = dynamic_cast<DrawingPage*>(h->Root().CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Inked(150, 100));
+    EXPECT_FALSE(Inked(150, 300));
+}
+
 TEST_F(DrawingBoard, AFailedWriteLeavesATraceAndStillLeavesThePage) {
     // A folder of the file's name: no user, root included, can write the file.
     ASSERT_TRUE(QDir().mkpath(QDir(folder.path()).filePath(QString(DrawingPage::kNotepadImage) + "/keep")));
