@@ -1,12 +1,16 @@
 // The app killed at random moments while it writes its day files: afterwards each file holds
 // either what it held before or one whole new content, and the app starts on what was stored.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sys/inotify.h>
@@ -87,30 +91,36 @@ struct AppRun {
     }
 };
 
-TEST(KillDuringWrite, EveryDayFileIsWholeOldOrNewAndTheAppStartsOnIt) {
-    const QByteArray script = BoardVisits();
-    // One run to its end first, to count the folder's changes of a whole run: start-up on a new
-    // day writes two files, each visit one, and a write is several changes.
+// The script run by apps on folders of their own, kAtOnce at a time, each killed at a random
+// change of its folder; prepare fills a folder first, check looks at it afterwards (batch -1 is
+// the one run to its end, first).
+struct Kills {
+    int changesOfARun = 0;
+    int killedMidway = 0;  // kills that fell while the app was running
+};
+using Prepare = std::function<void(const QDir&)>;
+using Check = std::function<void(const QDir&, int batch)>;
+Kills KillRuns(const QByteArray& script, int kills, const Prepare& prepare, const Check& check) {
+    // One run to its end first, to count the folder's changes of a whole run: a write is several
+    // changes.
     int changesOfARun = 0;
     std::mt19937 random(20261230);
     int killedMidway = 0;
-    for (int batch = -1; batch < kKills / kAtOnce; ++batch) {
+    for (int batch = -1; batch < kills / kAtOnce; ++batch) {
         std::vector<AppRun> runs(batch < 0 ? 1 : kAtOnce);
         std::uniform_int_distribution<int> killAtChange(1, std::max(1, changesOfARun));
         for (AppRun& r : runs) {
-            const QDir dir(r.storage->path());
-            Write(dir.filePath("state.xml"), kOldState);
-            Write(dir.filePath("date.xml"), kOldDate);
+            prepare(QDir(r.storage->path()));
             r.watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-            ASSERT_GE(r.watch, 0);
-            ASSERT_GE(inotify_add_watch(r.watch, QFile::encodeName(r.storage->path()).constData(),
+            EXPECT_GE(r.watch, 0);
+            EXPECT_GE(inotify_add_watch(r.watch, QFile::encodeName(r.storage->path()).constData(),
                                         IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE),
                       0);
             r.killAtChange = batch < 0 ? std::numeric_limits<int>::max() : killAtChange(random);
             r.app->setProgram(QStringLiteral(DAYTILES_SCRIPT));
             r.app->setArguments({"--now", kNow, "--storage", r.storage->path()});
             r.app->start();
-            ASSERT_TRUE(r.app->waitForStarted());
+            EXPECT_TRUE(r.app->waitForStarted());
             r.app->write(script);
             r.app->closeWriteChannel();
         }
@@ -129,13 +139,40 @@ TEST(KillDuringWrite, EveryDayFileIsWholeOldOrNewAndTheAppStartsOnIt) {
         }
         if (batch < 0) {
             changesOfARun = runs[0].changes;
-            ASSERT_GT(changesOfARun, kVisits) << "every visit writes the state file";
+            EXPECT_EQ(runs[0].app->exitCode(), 0) << runs[0].app->readAllStandardError().toStdString();
         }
         for (AppRun& r : runs) {
             r.app->waitForFinished();
             killedMidway += r.killedMidway;
-            const QDir dir(r.storage->path());
             SCOPED_TRACE(testing::Message() << "batch " << batch << ", kill at change " << r.killAtChange);
+            check(QDir(r.storage->path()), batch);
+        }
+        if (testing::Test::HasFailure()) break;
+    }
+    return {changesOfARun, killedMidway};
+}
+
+// The app started again on a folder, given a script; what it printed.
+QString StartAgain(const QDir& storage, const QByteArray& script) {
+    QProcess again;
+    again.setProgram(QStringLiteral(DAYTILES_SCRIPT));
+    again.setArguments({"--now", kNow, "--storage", storage.path()});
+    again.start();
+    again.write(script);
+    again.closeWriteChannel();
+    EXPECT_TRUE(again.waitForFinished(20000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    return QString::fromUtf8(again.readAllStandardOutput()).trimmed();
+}
+
+TEST(KillDuringWrite, EveryDayFileIsWholeOldOrNewAndTheAppStartsOnIt) {
+    const Kills kills = KillRuns(
+        BoardVisits(), kKills,
+        [](const QDir& dir) {
+            Write(dir.filePath("state.xml"), kOldState);
+            Write(dir.filePath("date.xml"), kOldDate);
+        },
+        [&](const QDir& dir, int) {
             const QByteArray state = Read(dir.filePath("state.xml"));
             const QByteArray date = Read(dir.filePath("date.xml"));
             EXPECT_TRUE(WholeState(state)) << state.left(200).toStdString() << "... (" << state.size() << " bytes)";
@@ -145,25 +182,102 @@ TEST(KillDuringWrite, EveryDayFileIsWholeOldOrNewAndTheAppStartsOnIt) {
             if (date == "30") {
                 EXPECT_NE(state, kOldState);
             }
-
             // The app starts on what is stored, on the settings page: today's state as it is, or
             // a fresh start when the stored day is another.
-            QProcess again;
-            again.setProgram(QStringLiteral(DAYTILES_SCRIPT));
-            again.setArguments({"--now", kNow, "--storage", r.storage->path()});
-            again.start();
-            again.write("print address\n");
-            again.closeWriteChannel();
-            ASSERT_TRUE(again.waitForFinished(20000));
-            EXPECT_EQ(again.exitCode(), 0);
-            const QString out = QString::fromUtf8(again.readAllStandardOutput()).trimmed();
+            const QString out = StartAgain(dir, "print address\n");
             const QByteArray expected = "address /page01?" + (date == "30" ? state : QByteArray("animate=true"));
             EXPECT_TRUE(out.toUtf8() == expected) << out.left(200).toStdString();
-        }
-        if (testing::Test::HasFailure()) return;
-    }
+        });
+    EXPECT_GT(kills.changesOfARun, kVisits) << "every visit writes the state file";
     // The kills must land while the app runs, or the test proves nothing.
-    EXPECT_GT(killedMidway, kKills / 2);
+    EXPECT_GT(kills.killedMidway, kKills / 2);
+}
+
+// The drawing board drawn on and left again and again: every Back stores the drawing. The folder
+// starts with a drawing of an earlier day, a band across the board's top.
+constexpr int kDrawingKills = 96;
+constexpr int kDrawingVisits = 12;
+constexpr int kOldBandRows = 12;
+const QString kDrawing = QStringLiteral("drawingpageimage.png");
+
+QByteArray OldDrawing() {
+    QImage old(712, 610, QImage::Format_ARGB32);
+    old.fill(Qt::transparent);
+    for (int y = 0; y < kOldBandRows; ++y)
+        for (int x = 0; x < old.width(); ++x) old.setPixel(x, y, qRgba(200, 30, 30, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    old.save(&buffer, "PNG");
+    return png;
+}
+
+// Each visit one stroke across the pad, lower than the one before.
+QByteArray DrawingVisits() {
+    QByteArray script;
+    for (int i = 0; i < kDrawingVisits; ++i)
+        script += "go notepad?language=french&audio=french\ndrag 260 " + QByteArray::number(80 + 40 * i) + " 760 " +
+                  QByteArray::number(80 + 40 * i) + "\ntap @back\n";
+    return script;
+}
+
+// The runs of rows with any ink: the old band first, then one run a stroke.
+std::vector<std::pair<int, int>> InkedRows(const QImage& image) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < image.width() && !inked; ++x) inked = qAlpha(image.pixel(x, y)) != 0;
+        if (!inked) continue;
+        if (!runs.empty() && runs.back().second == y) runs.back().second = y + 1;
+        else runs.push_back({y, y + 1});
+    }
+    return runs;
+}
+
+// A whole picture of the board: its closing chunk is there and it decodes; null otherwise.
+QImage WholePicture(const QByteArray& bytes) {
+    if (!bytes.endsWith(QByteArray("IEND\xAE\x42\x60\x82", 8))) return {};
+    const QImage image = QImage::fromData(bytes, "PNG");
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(KillDuringWrite, TheDrawingIsTheOldOneOrAWholeNewOneAndTheBoardOpensOnIt) {
+    const QByteArray old = OldDrawing();
+    // The drawing of the run played to its end: the old band and every stroke.
+    QImage full;
+    std::vector<std::pair<int, int>> strokes;
+    const Kills kills = KillRuns(
+        DrawingVisits(), kDrawingKills, [&](const QDir& dir) { Write(dir.filePath(kDrawing), old); },
+        [&](const QDir& dir, int batch) {
+            const QByteArray bytes = Read(dir.filePath(kDrawing));
+            ASSERT_NE(bytes, "<missing>");
+            if (batch < 0) {
+                full = WholePicture(bytes);
+                ASSERT_FALSE(full.isNull());
+                strokes = InkedRows(full);
+                ASSERT_EQ(strokes.size(), size_t(kDrawingVisits + 1)) << "the old band and a stroke a visit";
+                ASSERT_EQ(strokes.front(), std::make_pair(0, kOldBandRows));
+            }
+            if (bytes != old) {
+                // A new drawing is the old band and the first strokes of the whole run, each as
+                // it was drawn, and nothing else.
+                const QImage drawing = WholePicture(bytes);
+                ASSERT_FALSE(drawing.isNull()) << "a cut-off drawing of " << bytes.size() << " bytes";
+                ASSERT_EQ(drawing.size(), full.size());
+                const auto inked = InkedRows(drawing);
+                ASSERT_GE(inked.size(), 2u);
+                QImage expected = full.copy();
+                for (size_t s = inked.size(); s < strokes.size(); ++s)
+                    for (int y = strokes[s].first; y < strokes[s].second; ++y)
+                        std::fill_n(reinterpret_cast<QRgb*>(expected.scanLine(y)), expected.width(), 0u);
+                EXPECT_TRUE(drawing == expected) << inked.size() - 1 << " strokes";
+            }
+            // The board opens on the stored drawing, which decodes.
+            const QString out = StartAgain(dir, "go notepad?language=french&audio=french\nprint page\nprint traces\n");
+            EXPECT_EQ(out, "page DrawingPage");
+        });
+    EXPECT_GT(kills.changesOfARun, kDrawingVisits) << "every Back stores the drawing";
+    EXPECT_GT(kills.killedMidway, kDrawingKills / 2);
 }
 
 }  // namespace
