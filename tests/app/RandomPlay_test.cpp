@@ -1,5 +1,6 @@
 #include "Harness.h"
 #include "Monkey.h"
+#include "routes/RouteTable.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ std::string NameOf(const PlayCase& c) {
 void PrintTo(const PlayCase& c, std::ostream* os) { *os << NameOf(c); }
 
 // Plays events on a harness of the case's screen from a day's last minutes on; returns what broke,
-// with the step, or the empty text.
-std::string Play(const PlayCase& c, long events) {
+// with the step, or the empty text. Counts the steps on each route's page into visits.
+std::string Play(const PlayCase& c, long events, QMap<QString, long>* visits = nullptr) {
     Harness h(Harness::Options{c.screen, QDateTime(QDate(2026, 12, 31), QTime(23, 50)), {}});
     h.Start();
     h.Advance(4500);
@@ -29,12 +30,23 @@ std::string Play(const PlayCase& c, long events) {
         if (const QString problem = monkey.Check(); !problem.isEmpty())
             return "step " + std::to_string(step) + ": " + problem.toStdString();
     }
+    if (visits)
+        for (auto v = monkey.Visits().begin(); v != monkey.Visits().end(); ++v) (*visits)[v.key()] += v.value();
     return {};
 }
 
 class RandomPlay : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(RandomPlay, NeverCrashesAndEveryStepLeavesTheAppWhole) { EXPECT_EQ(Play(GetParam(), 1500), ""); }
+
+// Random play reaches every page of the route table, each for a fair share of the steps.
+TEST(RandomPlayReach, EveryPageIsPlayed) {
+    QMap<QString, long> visits;
+    ASSERT_EQ(Play({21, {1024, 768}}, 2000, &visits), "");
+    std::string spread;
+    for (auto v = visits.begin(); v != visits.end(); ++v) spread += v.key().toStdString() + "=" + std::to_string(v.value()) + " ";
+    for (const Route& r : RouteTable()) EXPECT_GE(visits.value(r.name), 20) << r.name.toStdString() << ": " << spread;
+}
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay,
                          ::testing::Values(PlayCase{11, {1024, 768}}, PlayCase{12, {1024, 600}},

@@ -75,13 +75,16 @@ void Monkey::Step() {
         QCoreApplication::sendEvent(&h_.StageScene(), &press);
     } else if (kind < 0.84) {
         SwitchLanguage();
-    } else if (kind < 0.97) {
+    } else if (kind < 0.955) {
         h_.Advance(int(random_.bounded(800)));
+    } else if (kind < 0.97) {
+        GoSomewhere();
     } else {
         JumpClock();
     }
     const QString route = Address::Route(h_.AddressText());
     if (pageOfRoute_.contains(route)) shownRoute_ = route;
+    ++visits_[shownRoute_];
 }
 
 void Monkey::SwitchLanguage() {
@@ -95,6 +98,19 @@ void Monkey::SwitchLanguage() {
     if (Clip* button = h_.Find(QStringLiteral("newwidget/panel/") + pick.Code())) h_.TapStage(h_.CentreOf(button));
     if (Clip* ok = h_.Find(QStringLiteral("newwidget/panel/ok"))) h_.TapStage(h_.CentreOf(ok));
     h_.Advance(350);
+}
+
+void Monkey::GoSomewhere() {
+    // Straight to a page of the table with the answers so far, as a page's own button leads on:
+    // taps alone seldom get past the settings page and the home menu. Half the time it is the
+    // page played least so far.
+    const QList<QString> routes = pageOfRoute_.keys();
+    QString route = routes[int(random_.bounded(routes.size()))];
+    if (random_.bounded(2))
+        for (const QString& r : routes)
+            if (visits_.value(r) < visits_.value(route)) route = r;
+    h_.Address().Set(route + QLatin1Char('?') + Address::QueryString(h_.AddressText()));
+    h_.Advance(int(random_.bounded(200)));
 }
 
 void Monkey::JumpClock() {

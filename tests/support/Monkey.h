@@ -8,8 +8,8 @@
 class Clip;
 class Harness;
 
-// A child hammering the app: random taps, drags, held presses, typing, waits, language switches
-// and jumps of the clock over midnight and a month's end, one event a step. After every step
+// A child hammering the app: random taps, drags, held presses, typing, waits, language switches,
+// now and then a page of the route table opened directly, and jumps of the clock over midnight and a month's end, one event a step. After every step
 // the app is checked: one page shown and it is the page of the address's route, the address
 // reads back, the stored files are whole, and every question page holds each of its tiles once.
 class Monkey {
@@ -22,6 +22,8 @@ public:
     QString Check();
     // The route whose page should be shown: the last route of the table the address named.
     QString ShownRoute() const { return shownRoute_; }
+    // The steps that ended on each route's page so far.
+    const QMap<QString, long>& Visits() const { return visits_; }
 
 private:
     QPointF Point();
@@ -29,6 +31,7 @@ private:
     // like a button or a tile; none when the page has none.
     Clip* Target();
     void SwitchLanguage();
+    void GoSomewhere();
     void JumpClock();
     QString CheckFiles() const;
     QString CheckTiles() const;
@@ -37,4 +40,5 @@ private:
     QRandomGenerator random_;
     QMap<QString, QString> pageOfRoute_;
     QString shownRoute_ = QStringLiteral("page01");
+    QMap<QString, long> visits_;
 };
