@@ -12,7 +12,7 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 # How long each fuzz target runs in fuzz-short; fuzz runs them until stopped.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS := address startup
+FUZZ_TARGETS := address startup pictures stored
 JOBS       := $(shell nproc)
 CTEST      = ctest --output-on-failure -j$(JOBS)
 # Tests draw offscreen unless the caller chose a platform.
