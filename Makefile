@@ -42,12 +42,18 @@ test: build $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	$(TEST_ENV) $(CTEST) --test-dir $(ASAN_BUILD)
 
-# The long random play under AddressSanitizer and UBSan: MONKEY_EVENTS events, printing the
-# rate and what it found as it goes.
+# The long random play under AddressSanitizer and UBSan: MONKEY_EVENTS events shared by
+# MONKEY_JOBS runs at once, each on seeds of its own, printing the rate and what it found as it
+# goes (each line marked with its run).
 MONKEY_EVENTS ?= 1000000
+MONKEY_JOBS   ?= 4
 monkey: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target daytiles_tests
-	$(TEST_ENV) DAYTILES_MONKEY_EVENTS=$(MONKEY_EVENTS) $(ASAN_BUILD)/tests/daytiles_tests --gtest_filter='LongRandomPlay.*'
+	@pids=(); for j in $$(seq 0 $$(($(MONKEY_JOBS) - 1))); do \
+	  ( set -o pipefail; $(TEST_ENV) DAYTILES_MONKEY_EVENTS=$$(($(MONKEY_EVENTS) / $(MONKEY_JOBS))) \
+	    DAYTILES_MONKEY_FIRST_SEED=$$((1000 + 1000 * j)) $(ASAN_BUILD)/tests/daytiles_tests \
+	    --gtest_filter='LongRandomPlay.*' 2>&1 | sed -u "s/^/[run $$j] /" ) & pids+=($$!); \
+	done; fail=0; for p in "$${pids[@]}"; do wait $$p || fail=1; done; exit $$fail
 
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -182,8 +182,10 @@ void AppRoot::CloseDialog() {
 void AppRoot::ResetConfirm() {
     // The answers go before the new day is recorded, as at start-up: a crash between the two
     // writes must not leave yesterday's answers standing as today's.
-    services_.storage.WriteText(kStateFile, kFreshState);
-    RecordDay();
+    // A fresh state that could not be stored leaves the stored day as it was, so the next start
+    // still sees another day and starts fresh.
+    if (services_.storage.WriteText(kStateFile, kFreshState)) RecordDay();
+    else date = services_.clock.Now();
     CloseDialog();
     services_.address.Set(kFreshAddress);
 }
@@ -208,8 +210,7 @@ void AppRoot::ChooseFirstAddress() {
         services_.address.Set(kFreshAddress);
         // The state is reset before the day is recorded: a crash between the two writes then
         // starts fresh again instead of bringing yesterday's answers back as today's.
-        storage.WriteText(kStateFile, kFreshState);
-        storage.WriteText(kDateFile, QString::number(today));
+        if (storage.WriteText(kStateFile, kFreshState)) storage.WriteText(kDateFile, QString::number(today));
         return;
     }
     QString query = state;

@@ -175,11 +175,21 @@ TEST_F(DayChange, YesResetsTheStateBeforeItRecordsTheDay) {
     }
     h->Traces().TakeNew();
     h->TapClip("/resettime/yes");
+    // The day is not recorded over answers that could not be reset.
     const QStringList traces = h->Traces().TakeNew();
-    ASSERT_EQ(traces.size(), 2);
+    ASSERT_EQ(traces.size(), 1);
     EXPECT_TRUE(traces[0].contains(AppRoot::kStateFile)) << traces[0].toStdString();
-    EXPECT_TRUE(traces[1].contains(AppRoot::kDateFile)) << traces[1].toStdString();
     EXPECT_FALSE(DialogShown());
+    // Only the date file fails: the state is reset first, then the day is tried.
+    QDir(h->Storage().Folder()).rmdir(AppRoot::kStateFile);
+    h->Address().Set("page01b?" + kDay);
+    h->Clock().Set(h->Clock().Now().addDays(1));
+    CrossMidnight();
+    h->TapClip("/resettime/yes");
+    const QStringList later = h->Traces().TakeNew();
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_TRUE(later[0].contains(AppRoot::kDateFile)) << later[0].toStdString();
+    EXPECT_EQ(File(AppRoot::kStateFile), "animate=true");
 }
 
 TEST_F(DayChange, YesOnTheFreshSettingsAddressWritesTheFilesAndKeepsThePage) {

@@ -1,6 +1,7 @@
-// The app killed at random moments while it writes its day files: afterwards each file holds
-// either what it held before or one whole new content, and the app starts on what was stored.
-#include <QBuffer>
+// The app killed at random moments while it writes its day files and the drawing: afterwards each
+// file holds either what it held before or one whole new content, and the app starts on it.
+#include "Fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -200,18 +201,6 @@ constexpr int kDrawingVisits = 12;
 constexpr int kOldBandRows = 12;
 const QString kDrawing = QStringLiteral("drawingpageimage.png");
 
-QByteArray OldDrawing() {
-    QImage old(712, 610, QImage::Format_ARGB32);
-    old.fill(Qt::transparent);
-    for (int y = 0; y < kOldBandRows; ++y)
-        for (int x = 0; x < old.width(); ++x) old.setPixel(x, y, qRgba(200, 30, 30, 255));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    old.save(&buffer, "PNG");
-    return png;
-}
-
 // Each visit one stroke across the pad, lower than the one before.
 QByteArray DrawingVisits() {
     QByteArray script;
@@ -242,7 +231,7 @@ QImage WholePicture(const QByteArray& bytes) {
 }
 
 TEST(KillDuringWrite, TheDrawingIsTheOldOneOrAWholeNewOneAndTheBoardOpensOnIt) {
-    const QByteArray old = OldDrawing();
+    const QByteArray old = BandedDrawingPng({712, 610}, kOldBandRows);
     // The drawing of the run played to its end: the old band and every stroke.
     QImage full;
     std::vector<std::pair<int, int>> strokes;

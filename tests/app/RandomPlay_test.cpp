@@ -64,7 +64,9 @@ TEST(LongRandomPlay, AMillionEvents) {
     timer.start();
     long played = 0;
     int found = 0;
-    for (quint32 seed = 1000; played < events; ++seed) {
+    // DAYTILES_MONKEY_FIRST_SEED lets several runs at once play different games.
+    const quint32 firstSeed = quint32(qEnvironmentVariableIntValue("DAYTILES_MONKEY_FIRST_SEED"));
+    for (quint32 seed = firstSeed ? firstSeed : 1000; played < events; ++seed) {
         const long n = std::min(kEventsARun, events - played);
         const std::string problem = Play({seed, screens[seed % 4]}, n);
         played += n;

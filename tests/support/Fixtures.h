@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 // The picture fixtures under tests/fixtures/pictures (made by its make.py): wide.png 240 x 120,
@@ -7,4 +10,18 @@
 // corrupt.png, empty.png and huge-header.png (a header claiming 100000 x 100000) never decode.
 inline QString PictureFixture(const QString& name) {
     return QStringLiteral(DAYTILES_SOURCE_DIR "/tests/fixtures/pictures/") + name;
+}
+
+// A drawing stored on an earlier visit, as PNG: a board of this size, transparent but for an
+// opaque red band across its top rows.
+inline QByteArray BandedDrawingPng(QSize board, int rows) {
+    QImage drawing(board, QImage::Format_ARGB32);
+    drawing.fill(Qt::transparent);
+    for (int y = 0; y < rows && y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) drawing.setPixel(x, y, qRgba(200, 30, 30, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    drawing.save(&buffer, "PNG");
+    return png;
 }

@@ -140,11 +140,13 @@ QString Monkey::Check() {
     return CheckTiles();
 }
 
-QString Monkey::CheckFiles() const {
+QString Monkey::CheckFiles() {
     const QDir dir(h_.Storage().Folder());
     for (const QString& name : dir.entryList(QDir::Files)) {
         const auto bytes = h_.Storage().Read(name);
         if (!bytes) return QStringLiteral("%1 cannot be read").arg(name);
+        // Bytes already found whole are not decoded again.
+        if (const auto known = checked_.constFind(name); known != checked_.cend() && *known == *bytes) continue;
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8(*bytes);
         if (name == QLatin1String("state.xml")) {
@@ -160,6 +162,7 @@ QString Monkey::CheckFiles() const {
         } else if (name.endsWith(QLatin1String(".txt"))) {
             if (utf8.hasError()) return QStringLiteral("%1 is no UTF-8 text").arg(name);
         }
+        checked_.insert(name, *bytes);
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QPointF>
 #include <QRandomGenerator>
@@ -33,7 +35,7 @@ private:
     void SwitchLanguage();
     void GoSomewhere();
     void JumpClock();
-    QString CheckFiles() const;
+    QString CheckFiles();
     QString CheckTiles() const;
 
     Harness& h_;
@@ -41,4 +43,5 @@ private:
     QMap<QString, QString> pageOfRoute_;
     QString shownRoute_ = QStringLiteral("page01");
     QMap<QString, long> visits_;
+    QHash<QString, QByteArray> checked_;  // each file's bytes when last found whole
 };

@@ -188,6 +188,7 @@ void DrawingPage::DrawStoredDrawing() {
     const QString name = QString::fromLatin1(kNotepadImage);
     if (!services_.storage.Exists(name)) return;
     const std::optional<QByteArray> bytes = services_.storage.Read(name);
+    storedUnreadable_ = !bytes;
     QImage stored;
     if (bytes) stored.loadFromData(*bytes, "PNG");
     if (stored.isNull()) {
@@ -369,7 +370,10 @@ void DrawingPage::GoBack() {
     buffer.open(QIODevice::WriteOnly);
     // A drawing that cannot be stored leaves a trace (storage leaves its own) and keeps the file
     // of the last visit; the child still leaves, since the board has no other way out.
-    if (boardbitmapdata.save(&buffer, "PNG")) services_.storage.Write(QString::fromLatin1(kNotepadImage), png);
+    // A stored drawing that could not be read is kept as it is rather than replaced by a board
+    // that never showed it.
+    if (storedUnreadable_) services_.trace.Line(QStringLiteral("kept the stored drawing that could not be read"));
+    else if (boardbitmapdata.save(&buffer, "PNG")) services_.storage.Write(QString::fromLatin1(kNotepadImage), png);
     else services_.trace.Line(QStringLiteral("could not encode the drawing"));
     services_.address.Set(QStringLiteral("page01b?") + services_.address.QueryString());
 }

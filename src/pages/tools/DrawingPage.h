@@ -104,6 +104,8 @@ public:
     bool erasermode = false;
     bool undoflag = false;
     bool mousedown = false;
+    // The stored drawing is there but the device refused to read it: it is not stored over.
+    bool storedUnreadable_ = false;
     double lastpositionx = 0;
     double lastpositiony = 0;
     FilledRect* backgroundsprite = nullptr;
