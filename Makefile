@@ -18,7 +18,7 @@ CTEST      = ctest --output-on-failure -j$(JOBS)
 # Tests draw offscreen unless the caller chose a platform.
 TEST_ENV   = QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen}
 
-.PHONY: all deps build run test bench bench-short fuzz fuzz-short fuzz-build clean
+.PHONY: all deps build run test bench bench-short monkey fuzz fuzz-short fuzz-build clean
 
 all: build
 
