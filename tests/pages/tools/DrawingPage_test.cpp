@@ -527,3 +527,21 @@ TEST_F(DrawingBoard, ASnapshotIsStillTakenWhenThePageIsLeftDuringTheFade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingBoard, TheDayChangeWatchLeavesTheBoardAlone) {
+    Open();
+    Stroke({100, 100}, {200, 100});
+    h->Clock().Set(h->Clock().Now().addDays(1));
+    h->Advance(61000);
+    EXPECT_EQ(h->Root().resettime->ParentClip(), nullptr);
+    EXPECT_EQ(h->PageClass(), "DrawingPage");
+    EXPECT_TRUE(Inked(150, 100));
+    // Back on the home menu it asks, a minute later.
+    Tap("back");
+    h->Advance(61000);
+    EXPECT_NE(h->Root().resettime->ParentClip(), nullptr);
+}
+
+}  // namespace
