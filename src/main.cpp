@@ -42,12 +42,13 @@ int main(int argc, char** argv) {
     Services services{assets, address, clock, storage, sound, screen, trace, random, gallery, images, camera};
 
     Stage stage;
+    stage.RenderPicturesWith(assets);
     AppRoot root(services, RouteTable());
     stage.SetRoot(&root);
     StageView view(stage, screen);
     view.setWindowTitle(QStringLiteral("DayTiles"));
     view.resize(size);
     view.show();
-    root.Start();
+    root.StartNow();
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include "platform/FilledRect.h"
 #include "platform/FrameTicker.h"
 #include "platform/Screen.h"
+#include "platform/Stage.h"
 #include "platform/Timer.h"
 #include "platform/Tweener.h"
 
@@ -51,14 +52,22 @@ void AppRoot::Start() {
     startup_->Start();
 }
 
+void AppRoot::StartNow() {
+    FirstFrame();
+    EnterFrameHandler();
+    services_.address.InitialiseNow();
+}
+
 void AppRoot::FirstFrame() {
     // The stage view is top-left aligned and unscaled already: all scaling is the app's own.
 }
 
 void AppRoot::EnterFrameHandler() {
-    startup_->Stop();
-    startup_->deleteLater();
-    startup_ = nullptr;
+    if (startup_) {
+        startup_->Stop();
+        startup_->deleteLater();
+        startup_ = nullptr;
+    }
 
     services_.screen.SetAutoOrients(true);
 
@@ -143,6 +152,7 @@ void AppRoot::Fit() {
         rightpane->SetPosition(offset + kRightPaneOffset * factor, 0);
     }
     if (currentpage) PlacePage(currentpage);
+    RenderAhead();
     if (backgroundsprite) backgroundsprite->SetSize(QSizeF(mywidth, myheight));
     if (isopen) PlaceDialog();
 }
@@ -195,6 +205,10 @@ void AppRoot::ResetAborted() {
     CloseDialog();
 }
 
+void AppRoot::RenderAhead() {
+    if (auto* stage = dynamic_cast<Stage*>(scene())) stage->RenderAheadOfNextFrame();
+}
+
 void AppRoot::PlacePage(Page* page) const {
     page->SetScale(factor);
     page->SetPosition(PageOffset(), 0);
@@ -244,6 +258,7 @@ void AppRoot::HandleAddressChange() {
     page->Initialize();
     AddChild(leftpane);
     AddChild(rightpane);
+    RenderAhead();
     if (isopen) {
         AddChild(backgroundsprite);
         AddChild(resettime);

@@ -30,6 +30,10 @@ public:
 
     // Arms the start-up: it runs one displayed frame after the first one.
     void Start();
+    // The same start-up in the same order, at once and before the window is first drawn: the
+    // first frame on the screen is then the first page, and no frame is spent on the side
+    // panels alone or on an empty stage.
+    void StartNow();
 
     // Shows another set of routes from the next address change on.
     void SetRoutes(std::vector<Route> routes) { routes_ = std::move(routes); }
@@ -67,6 +71,8 @@ private:
     void Measure();
     void Fit();
     void PlacePage(Page* page) const;
+    // A new page or a new size: its pictures are rendered all at once before the next frame.
+    void RenderAhead();
     void ChooseFirstAddress();
     void PlaceDialog();
     void CloseDialog();

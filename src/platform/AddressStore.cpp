@@ -14,6 +14,10 @@ void AddressStore::Listen(std::function<void()> listener) {
     }
 }
 
+void AddressStore::InitialiseNow() {
+    if (timer_) Tick();
+}
+
 void AddressStore::Tick() {
     if (!listener_) return;
     timer_->Stop();

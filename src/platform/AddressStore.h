@@ -16,6 +16,9 @@ public:
     explicit AddressStore(QObject* parent = nullptr);
 
     void Listen(std::function<void()> listener);
+    // Initialises now instead of on the tick, when a listener waits: the app's start-up, which
+    // has nothing to wait for before its first page.
+    void InitialiseNow();
     void Set(const QString& address);
     bool Initialised() const { return initialised_; }
 

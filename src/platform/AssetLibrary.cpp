@@ -1,5 +1,7 @@
 #include "AssetLibrary.h"
 
+#include "Clip.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -11,10 +13,15 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThread>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -267,29 +274,43 @@ void AssetLibrary::PaintFrame(QPainter& painter, const ClipClass& cls, int frame
     for (const ClipLayer& layer : cls.frames[frame - 1]) PaintLayer(painter, layer, cls.bounds);
 }
 
+namespace {
+
+// Whole pixels, the nearest to the box's size at the scale, so that a picture is blitted unscaled.
+QSize PixelSize(const QRectF& box, double sx, double sy) {
+    return QSize(std::max(1, int(std::lround(box.width() * sx))), std::max(1, int(std::lround(box.height() * sy))));
+}
+
+QString PictureKey(const QString& file, QSize px) {
+    return QStringLiteral("svg:%1:%2x%3").arg(file).arg(px.width()).arg(px.height());
+}
+
+QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
+    QImage image(px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
+    p.end();
+    return image;
+}
+
+}  // namespace
+
 void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const {
     // Rendered once per size on the screen and kept as a pixmap, so a glide only blits. The size
     // is the box's at the painter's scale, whatever its turn: a turned hand reuses one picture.
     // Screen pixels: the painter's scale times the surface's pixel ratio (2 or 3 on tablets).
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform t = painter.worldTransform();
-    const double sx = std::hypot(t.m11(), t.m12()) * ratio;
-    const double sy = std::hypot(t.m21(), t.m22()) * ratio;
-    // Whole pixels, the nearest to the box's size, so that the picture is blitted unscaled.
-    const QSize px(std::max(1, int(std::lround(box.width() * sx))), std::max(1, int(std::lround(box.height() * sy))));
-    const QString key = QStringLiteral("svg:%1:%2x%3").arg(file).arg(px.width()).arg(px.height());
+    const QSize px = PixelSize(box, std::hypot(t.m11(), t.m12()) * ratio, std::hypot(t.m21(), t.m22()) * ratio);
+    const QString key = PictureKey(file, px);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         auto& renderer = svgs_[file];
         if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);
         if (!renderer->isValid()) return;
-        QImage image(px, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer->render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
-        p.end();
-        pixmap = QPixmap::fromImage(std::move(image));
+        pixmap = QPixmap::fromImage(RenderPicture(*renderer, px));
         QPixmapCache::insert(key, pixmap);
     }
     painter.save();
@@ -304,6 +325,54 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
     }
     painter.restore();
+}
+
+void AssetLibrary::RenderAhead(const Clip& root, double ratio) const {
+    struct Pending {
+        QString file;
+        QSize px;
+        QString key;
+        QImage image;
+    };
+    std::vector<Pending> pending;
+    QSet<QString> keys;
+    std::function<void(const Clip&)> collect = [&](const Clip& clip) {
+        if (!clip.isVisible()) return;
+        const auto cls = Class(clip.ClassName());
+        if (cls && clip.CurrentFrame() <= int(cls->frames.size())) {
+            const QTransform t = clip.sceneTransform();
+            const double sx = std::hypot(t.m11(), t.m12()) * ratio, sy = std::hypot(t.m21(), t.m22()) * ratio;
+            for (const ClipLayer& layer : cls->frames[size_t(clip.CurrentFrame() - 1)]) {
+                if (layer.kind != ClipLayer::Kind::Svg && layer.kind != ClipLayer::Kind::Icon) continue;
+                const QSize px = PixelSize(layer.box.value_or(cls->bounds), sx, sy);
+                const QString key = PictureKey(layer.file, px);
+                QPixmap cached;
+                if (keys.contains(key) || QPixmapCache::find(key, &cached)) continue;
+                keys.insert(key);
+                pending.push_back(Pending{layer.file, px, key, QImage()});
+            }
+        }
+        for (const Clip* child : clip.ChildClips()) collect(*child);
+    };
+    collect(root);
+    if (pending.empty()) return;
+    // Each thread takes the next picture, with a renderer of its own, and renders it exactly as
+    // PaintSvg would (a picture rendered in parts would differ at the seams by antialiasing);
+    // the pixmaps are made here, on this thread.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < pending.size();) {
+            QSvgRenderer renderer(pending[i].file);
+            if (renderer.isValid()) pending[i].image = RenderPicture(renderer, pending[i].px);
+        }
+    };
+    const size_t threads = std::min(pending.size(), size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> pool;
+    for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (Pending& p : pending)
+        if (!p.image.isNull()) QPixmapCache::insert(p.key, QPixmap::fromImage(std::move(p.image)));
 }
 
 void AssetLibrary::PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const {

@@ -163,3 +163,16 @@ TEST(Orientation, OnlyTheTwoLandscapeWaysAreAccepted) {
 }
 
 }  // namespace
+
+TEST(StartUp, StartingAtOnceShowsTheFirstPageBeforeAnyFrame) {
+    // The app's own start-up: the same steps in the same order, without waiting for frames, so
+    // that the first frame drawn is already the first page.
+    Harness h;
+    h.Storage().WriteText(AppRoot::kDateFile, "26");
+    h.Storage().WriteText(AppRoot::kStateFile, "animate=false&language=french");
+    h.Root().StartNow();
+    ASSERT_NE(h.Root().leftpane, nullptr);
+    EXPECT_EQ(h.PageClass(), "Page01");
+    EXPECT_EQ(h.AddressText(), "/page01?animate=true&language=french");
+    EXPECT_EQ(h.Storage().ReadText(AppRoot::kDateFile).value_or(""), "26");
+}
