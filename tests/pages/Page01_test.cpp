@@ -194,6 +194,25 @@ TEST_F(SettingsPage, ControlsTakeTapsWhileStillTransparent) {
     EXPECT_EQ(h.AddressText(), "/page01b?animate=false&language=arabic&season=fall&autocorrect=false&audio=arabic");
 }
 
+// During the three seconds before the flags fade in, a language card is a white card with its
+// language's name: no empty picture frame stands where its flag will come.
+TEST_F(SettingsPage, BeforeTheFlagsFadeInTheCardsShowNoEmptyPictureFrame) {
+    Open("page01?animate=true");
+    h.Advance(1000);
+    ASSERT_DOUBLE_EQ(C("flags")->Alpha(), 0);
+    const QImage shot = h.Shot();
+    for (const char* name : {"french", "english", "arabic", "lebanese"}) {
+        // The flag's place: the upper part of the card, above the name.
+        const QRect card = C(name)->mapRectToScene(C(name)->boundingRect()).toAlignedRect();
+        const QRect flag(card.x() + 40, card.y() + 20, card.width() - 80, 120);
+        int coloured = 0;
+        for (int y = flag.top(); y <= flag.bottom(); ++y)
+            for (int x = flag.left(); x <= flag.right(); ++x)
+                if (shot.pixel(x, y) != qRgb(255, 255, 255)) ++coloured;
+        EXPECT_EQ(coloured, 0) << name;
+    }
+}
+
 TEST_F(SettingsPage, ALeftPageFinishesItsOpeningOffStageAndIsThenDeleted) {
     Open("page01?animate=true");
     QPointer<Clip> old = page;
