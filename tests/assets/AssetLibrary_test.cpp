@@ -80,6 +80,42 @@ TEST(Assets, EveryLayerOfEveryClassHasItsPictureAndWords) {
     }
 }
 
+// The spoken words of a narration row (its third column).
+QString NarrationWords(const QString& asset) {
+    QFile f(SourceDir() + "/assets/narration.tsv");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+        if (line.section('\t', 0, 0) == asset) return line.section('\t', 2, 2);
+    return {};
+}
+
+// The day, month and year pages show their question as a line of text and speak it as they
+// open: a child who reads along reads what is spoken (Arabic is spoken with its vowel marks,
+// which the line leaves out).
+TEST(Assets, TheDateQuestionLinesReadWhatThePagesSpeak) {
+    struct Case {
+        const char* key;
+        const char* lang;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"questions.day", "fr", "FR_Day"},     {"questions.day", "en", "EN_Day"},
+        {"questions.day", "ar", "AR_Date"},    {"questions.day", "lb", "LB_Day"},
+        {"questions.month", "fr", "FR_Month"}, {"questions.month", "en", "EN_Month"},
+        {"questions.month", "ar", "AR_Month"}, {"questions.month", "lb", "LB_Month"},
+        {"questions.year", "fr", "FR_Year"},   {"questions.year", "en", "EN_Year"},
+        {"questions.year", "ar", "AR_Year"},   {"questions.year", "lb", "LB_Year"},
+    };
+    const QRegularExpression vowelMarks(QStringLiteral("[\\x{064B}-\\x{0652}\\x{0670}]"));
+    for (const Case& c : cases) {
+        QString shown = Harness::Assets().Text(c.key, c.lang);
+        const QString spoken = NarrationWords(c.sound).remove(vowelMarks);
+        ASSERT_FALSE(shown.isEmpty()) << c.key;
+        ASSERT_FALSE(spoken.isEmpty()) << c.sound;
+        EXPECT_EQ(shown.remove(vowelMarks).toStdString(), spoken.toStdString()) << c.key << " " << c.lang;
+    }
+}
+
 TEST(Assets, AMissingSoundPlaysNothing) {
     EXPECT_FALSE(Harness::Assets().HasSound("EN_NoSuchWord"));
     // The player makes no effect for it and hands back a channel that stops harmlessly.
