@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "address/Language.h"
 #include "pages/board/DayRecord.h"
 #include "platform/AssetLibrary.h"
 
@@ -76,6 +77,24 @@ TEST(DayRecord, TheNationalTileShowsTheLebaneseFlagOnlyUnderLebanese) {
     const std::pair<const char*, int> cases[] = {
         {"lebanese", 2}, {"arabic", 1}, {"french", 1}, {"english", 1}, {"", 1}, {"Lebanese", 1}};
     for (const auto& [language, frame] : cases) EXPECT_EQ(DayRecord::NationalFrame(language), frame) << language;
+}
+
+TEST(DayRecord, MonthNamesAreSpokenByTheLanguagesOwnAssets) {
+    const struct {
+        int code;
+        LanguageId language;
+        const char* asset;
+    } cases[] = {{0, LanguageId::Arabic, "AR_Janvier"},   {2, LanguageId::Arabic, "AR_Mars"},
+                 {1, LanguageId::Arabic, "AR_February"},  {0, LanguageId::Lebanese, "LB_January"},
+                 {2, LanguageId::Lebanese, "LB_March"},   {2, LanguageId::French, "FR_March"},
+                 {11, LanguageId::English, "EN_December"}, {12, LanguageId::French, ""},
+                 {-1, LanguageId::English, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DayRecord::MonthNarration(c.code, Language::Of(c.language)), QString::fromLatin1(c.asset)) << c.code;
+    // All 48 are in the library.
+    for (const Language& l : kLanguages)
+        for (int code = 0; code < 12; ++code)
+            EXPECT_TRUE(Harness::Assets().HasSound(DayRecord::MonthNarration(code, l))) << code << " " << l.code;
 }
 
 }  // namespace

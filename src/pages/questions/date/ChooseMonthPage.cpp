@@ -37,14 +37,6 @@ constexpr std::array<const char*, kMonths> kFieldNames = {"january", "february",
                                                           "may",     "june",     "july",      "august",
                                                           "september", "october", "november", "december"};
 
-// The narration words; Arabic keeps its own two names for January and March.
-constexpr std::array<const char*, kMonths> kWords = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
-constexpr std::array<const char*, kMonths> kArabicWords = {"Janvier", "February", "Mars",     "April",
-                                                           "May",     "June",     "July",     "August",
-                                                           "September", "October", "November", "December"};
-
 const std::array<std::array<Sound M::*, kMonths>, kLanguages.size()> kNarration = {{
     {&M::fr_january, &M::fr_february, &M::fr_march, &M::fr_april, &M::fr_may, &M::fr_june, &M::fr_july,
      &M::fr_august, &M::fr_september, &M::fr_october, &M::fr_november, &M::fr_december},
@@ -105,11 +97,9 @@ void ChooseMonthPage::FrameTile(Clip* tile, int /*code*/, TileMoment /*moment*/)
 
 void ChooseMonthPage::CreateSounds() {
     JudgingQuestionPage::CreateSounds();
-    for (const Language& l : kLanguages) {
-        const auto& words = l.id == LanguageId::Arabic ? kArabicWords : kWords;
+    for (const Language& l : kLanguages)
         for (int code = 0; code < kMonths; ++code)
-            this->*kNarration[l.Index()][size_t(code)] = Sound(services_.sound, l.Narration(QLatin1String(words[size_t(code)])));
-    }
+            this->*kNarration[l.Index()][size_t(code)] = Sound(services_.sound, DayRecord::MonthNarration(code, l));
 }
 
 bool ChooseMonthPage::IsRight(int code) const { return code == services_.clock.Month(); }
