@@ -189,8 +189,10 @@ void DrawingPage::DrawStoredDrawing() {
     if (!services_.storage.Exists(name)) return;
     const std::optional<QByteArray> bytes = services_.storage.Read(name);
     storedUnreadable_ = !bytes;
+    // Through the guarded decoder, at its own size: a stored picture larger than the board is cut,
+    // never scaled.
     QImage stored;
-    if (bytes) stored.loadFromData(*bytes, "PNG");
+    if (bytes) stored = ImageCodec::DecodeNow(PictureSource{QString(), *bytes});
     if (stored.isNull()) {
         services_.trace.Line(QStringLiteral("image failed to load"));
         return;
