@@ -1,6 +1,8 @@
-// The app killed at random moments while it writes its day files and the drawing: afterwards each
-// file holds either what it held before or one whole new content, and the app starts on it.
+// The app killed at random moments while it writes its day files, the drawing and planner
+// entries: afterwards each file holds either what it held before or one whole new content, and
+// the app starts on it.
 #include "Fixtures.h"
+#include "pages/tools/PlannerEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +269,78 @@ TEST(KillDuringWrite, TheDrawingIsTheOldOneOrAWholeNewOneAndTheBoardOpensOnIt) {
         });
     EXPECT_GT(kills.changesOfARun, kDrawingVisits) << "every Back stores the drawing";
     EXPECT_GT(kills.killedMidway, kDrawingKills / 2);
+}
+
+
+// A planner entry for 7 January saved again and again, by turns from the planner's editor (a
+// picture from the gallery and a note) and from the drawing board's save-to-planner dialog (the
+// board and a note). The folder starts with an older entry for that day.
+constexpr int kPlannerKills = 96;
+constexpr int kPlannerVisits = 8;
+const QString kEntryPicture = QStringLiteral("p_1_7.png");
+const QString kEntryThumbnail = QStringLiteral("p_1_7_thumb.png");
+const QString kEntryNote = QStringLiteral("s_1_7_string.txt");
+const QByteArray kOldNote = "An older note";
+
+QByteArray NoteOf(int visit) { return "Note " + QByteArray::number(visit); }
+
+QByteArray PlannerVisits() {
+    const QByteArray pictures = QByteArray(DAYTILES_SOURCE_DIR) + "/tests/fixtures/pictures/";
+    QByteArray script;
+    for (int i = 0; i < kPlannerVisits; ++i) {
+        if (i % 2 == 0) {
+            script += "go planer?language=english&audio=english\ntap @s7\nnext browse " + pictures +
+                      (i % 4 ? "wide.png" : "tall.png") +
+                      "\ntap @itemadder/itemdialog/fromlibrary\nwait 50\ntap @itemadder/itemdialog/writetext\ntype " +
+                      NoteOf(i) + "\ntap @itemadder/itemdialog/yes\n";
+        } else {
+            script += "go notepad?language=english&audio=english\ndrag 300 " + QByteArray::number(200 + 20 * i) +
+                      " 600 400\ntap @planer\nwait 600\ntap @savetoplaner/yes\ntap @savetoplaner/daytab\n"
+                      "tap @savetoplaner/dayspanel/d7\ntap @savetoplaner/monthtab\ntap @savetoplaner/monthspanel/m1\n"
+                      "tap @savetoplaner/writetext\ntype " +
+                      NoteOf(i) + "\ntap @savetoplaner/yes\nwait 100\n";
+        }
+    }
+    return script;
+}
+
+TEST(KillDuringWrite, EachFileOfAPlannerEntryIsWholeOldOrNewAndThePlannerOpensOnIt) {
+    const QByteArray oldPicture = BandedDrawingPng({477, 441}, 5);
+    const QByteArray oldThumbnail = BandedDrawingPng(PlannerEntry::kThumbnailSize, 5);
+    const Kills kills = KillRuns(
+        PlannerVisits(), kPlannerKills,
+        [&](const QDir& dir) {
+            Write(dir.filePath(kEntryPicture), oldPicture);
+            Write(dir.filePath(kEntryThumbnail), oldThumbnail);
+            Write(dir.filePath(kEntryNote), kOldNote);
+        },
+        [&](const QDir& dir, int batch) {
+            const QByteArray note = Read(dir.filePath(kEntryNote));
+            if (batch < 0) {
+                EXPECT_EQ(note, NoteOf(kPlannerVisits - 1));
+            }
+            bool known = note == kOldNote;
+            for (int i = 0; i < kPlannerVisits; ++i) known |= note == NoteOf(i);
+            EXPECT_TRUE(known) << note.left(200).toStdString();
+            const QByteArray picture = Read(dir.filePath(kEntryPicture));
+            if (picture != oldPicture) {
+                EXPECT_FALSE(WholePicture(picture).isNull()) << "a cut-off picture of " << picture.size() << " bytes";
+            }
+            const QByteArray thumbnail = Read(dir.filePath(kEntryThumbnail));
+            if (thumbnail != oldThumbnail) {
+                EXPECT_EQ(WholePicture(thumbnail).size(), PlannerEntry::kThumbnailSize)
+                    << "a cut-off thumbnail of " << thumbnail.size() << " bytes";
+            }
+            // The planner opens on the entry: its thumbnail on the month board, and in the
+            // editor its picture, which decodes.
+            const QString out = StartAgain(
+                dir, "go planer?language=english&audio=english\nwait 50\nprint page\nprint tree @thumb7\ntap @s7\nwait 50\nprint traces\n");
+            EXPECT_TRUE(out.startsWith("page PlanerPage\nthumb7 Thumbnail frame=1 x=777 y=136 scale=1 rotation=0 w=106 h=98"))
+                << out.toStdString();
+            EXPECT_FALSE(out.contains("trace")) << out.toStdString();
+        });
+    EXPECT_GT(kills.changesOfARun, kPlannerVisits * 3) << "every save writes the entry's three files";
+    EXPECT_GT(kills.killedMidway, kPlannerKills / 2);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kFrameMs = 16;
+// How long a tile taken from an endless tray may be missing there: its refill comes within it.
+constexpr qint64 kRefillGraceMs = 1000;
 
 const QStringList kTyped = {QStringLiteral("a"), QStringLiteral("Z"), QStringLiteral("é"), QStringLiteral("ب"),
                             QStringLiteral("٣"), QStringLiteral(" "), QStringLiteral("\n")};
@@ -167,17 +169,33 @@ QString Monkey::CheckFiles() {
     return {};
 }
 
-QString Monkey::CheckTiles() const {
+QString Monkey::CheckTiles() {
     auto* page = dynamic_cast<QuestionPage*>(h_.Root().CurrentPage());
+    if (page != tilesOf_) missingSince_.clear();
+    tilesOf_ = page;
     if (!page) return {};
+    const qint64 now = h_.Driver().VirtualTime();
     for (int code : page->TrayCodes()) {
         int inSlots = 0;
         for (size_t s = 0; s < page->SlotCount(); ++s) inSlots += page->AnswerCode(s) == code && page->SlotTile(s);
         const int copies = (page->TrayTile(code) ? 1 : 0) + inSlots;
-        // A page with an endless supply keeps every tile in its tray, whatever stands in its slots.
-        const bool endless = page->EndlessSupply();
-        if (endless ? !page->TrayTile(code) : copies != 1)
-            return QStringLiteral("%1 holds %2 tiles of code %3").arg(page->ClassName()).arg(copies).arg(code);
+        if (!page->EndlessSupply()) {
+            if (copies != 1)
+                return QStringLiteral("%1 holds %2 tiles of code %3").arg(page->ClassName()).arg(copies).arg(code);
+            continue;
+        }
+        // A page with an endless supply keeps every tile in its tray, whatever stands in its
+        // slots; a tile taken from it comes back within its refill time.
+        if (page->TrayTile(code)) {
+            missingSince_.remove(code);
+        } else if (now - missingSince_.value(code, now) > kRefillGraceMs) {
+            return QStringLiteral("%1 has had no tray tile of code %2 for %3 ms")
+                .arg(page->ClassName())
+                .arg(code)
+                .arg(now - missingSince_.value(code));
+        } else if (!missingSince_.contains(code)) {
+            missingSince_.insert(code, now);
+        }
     }
     return {};
 }

@@ -36,7 +36,7 @@ private:
     void GoSomewhere();
     void JumpClock();
     QString CheckFiles();
-    QString CheckTiles() const;
+    QString CheckTiles();
 
     Harness& h_;
     QRandomGenerator random_;
@@ -44,4 +44,8 @@ private:
     QString shownRoute_ = QStringLiteral("page01");
     QMap<QString, long> visits_;
     QHash<QString, QByteArray> checked_;  // each file's bytes when last found whole
+    // The question page last checked, and since when (virtual ms) each code has been missing
+    // from its endless tray.
+    const void* tilesOf_ = nullptr;
+    QHash<int, qint64> missingSince_;
 };
