@@ -6,7 +6,9 @@
 #include "app/AppRoot.h"
 #include "pages/tools/DrawingPage.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -19,6 +21,20 @@ const QString kOldState = "animate=false&language=english&season=winter&autocorr
 const QString kDrawing = QString::fromLatin1(DrawingPage::kNotepadImage);
 const QDateTime kBeforeMidnight(QDate(2026, 12, 26), QTime(23, 59, 10));
 constexpr int kMinute = 60000;
+
+// An entry for 7 January stored on an earlier day.
+QMap<QString, QByteArray> OldEntry() {
+    return {{"p_1_7.png", BandedDrawingPng({477, 441}, 5)},
+            {"p_1_7_thumb.png", BandedDrawingPng({106, 98}, 5)},
+            {"s_1_7_string.txt", "An older note"},
+            {AppRoot::kDateFile, "26"}};
+}
+
+// Typed into the text field that has the keyboard.
+void Type(Harness& h, const QString& text) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&h.StageScene(), &key);
+}
 
 enum class Fault { Refused, PartWay, DiskFull };
 
@@ -57,6 +73,33 @@ const std::vector<Writer>& Writers() {
              h.TapClip("back");
          },
          "Page01B"},
+        {"PlannerEditor", QDateTime(QDate(2026, 12, 26), QTime(10, 0)), OldEntry(), "p_1_7.png",
+         [](Harness& h) {
+             h.Address().Set("planer?" + kDay);
+             h.Advance(50);
+             h.TapClip("s7");
+             h.Browsing().SetNext(PickOutcome::File(PictureFixture("wide.png")));
+             h.TapClip("itemadder/itemdialog/fromlibrary");
+             h.Advance(50);
+             h.TapClip("itemadder/itemdialog/writetext");
+             Type(h, "Sam");
+             h.TapClip("itemadder/itemdialog/yes");
+         },
+         "PlanerPage"},
+        {"SaveToPlanner", QDateTime(QDate(2026, 12, 26), QTime(10, 0)), OldEntry(), "p_1_7.png",
+         [](Harness& h) {
+             h.Address().Set("notepad?" + kDay);
+             h.Drag(300, 300, 600, 400);
+             h.TapClip("planer");
+             h.Advance(600);
+             h.TapClip("savetoplaner/yes");  // no day chosen yet: a warning
+             for (const char* tap : {"savetoplaner/daytab", "savetoplaner/dayspanel/d7", "savetoplaner/monthtab",
+                                     "savetoplaner/monthspanel/m1", "savetoplaner/writetext"})
+                 h.TapClip(tap);
+             Type(h, "Sam");
+             h.TapClip("savetoplaner/yes");
+         },
+         "DrawingPage"},
     };
     return writers;
 }
