@@ -116,6 +116,29 @@ TEST(Assets, TheDateQuestionLinesReadWhatThePagesSpeak) {
     }
 }
 
+// A rule (a line drawn as a rectangle at most a few units thick) separates texts; one that crosses
+// a text's box runs under or through its letters, like an underline nobody meant.
+TEST(Assets, NoRuleCrossesAText) {
+    constexpr double kRuleThickness = 4;
+    AssetLibrary& lib = Harness::Assets();
+    int rules = 0;
+    for (const QString& name : lib.ClassNames()) {
+        for (const auto& frame : lib.Class(name)->frames) {
+            for (const ClipLayer& rule : frame) {
+                if (rule.kind != ClipLayer::Kind::Rect || !rule.box) continue;
+                if (rule.box->height() > kRuleThickness && rule.box->width() > kRuleThickness) continue;
+                ++rules;
+                for (const ClipLayer& text : frame) {
+                    if (text.kind != ClipLayer::Kind::Text || !text.box) continue;
+                    EXPECT_FALSE(rule.box->intersects(*text.box))
+                        << name.toStdString() << ": " << text.textKey.toStdString() << " " << text.lang.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(rules, 0);
+}
+
 TEST(Assets, AMissingSoundPlaysNothing) {
     EXPECT_FALSE(Harness::Assets().HasSound("EN_NoSuchWord"));
     // The player makes no effect for it and hands back a channel that stops harmlessly.
