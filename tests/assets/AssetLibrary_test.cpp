@@ -139,6 +139,17 @@ TEST(Assets, NoRuleCrossesAText) {
     EXPECT_GT(rules, 0);
 }
 
+// The notice the board and the question pages show while auto-correction is on says that it is
+// on, in every language: it is not the bare name of the option on the settings page.
+TEST(Assets, TheAutoCorrectionNoticeSaysTheOptionIsOn) {
+    for (const char* lang : {"fr", "en", "ar", "lb"}) {
+        const QString option = Harness::Assets().Text("settings.autocorrect", lang);
+        const QString notice = Harness::Assets().Text("board.autocorrect.on", lang);
+        ASSERT_FALSE(option.isEmpty()) << lang;
+        EXPECT_NE(notice.toStdString(), option.toStdString()) << lang;
+    }
+}
+
 TEST(Assets, AMissingSoundPlaysNothing) {
     EXPECT_FALSE(Harness::Assets().HasSound("EN_NoSuchWord"));
     // The player makes no effect for it and hands back a channel that stops harmlessly.
