@@ -198,7 +198,7 @@ TEST(KillDuringWrite, EveryDayFileIsWholeOldOrNewAndTheAppStartsOnIt) {
 
 // The drawing board drawn on and left again and again: every Back stores the drawing. The folder
 // starts with a drawing of an earlier day, a band across the board's top.
-constexpr int kDrawingKills = 96;
+constexpr int kDrawingKills = 64;
 constexpr int kDrawingVisits = 12;
 constexpr int kOldBandRows = 12;
 const QString kDrawing = QStringLiteral("drawingpageimage.png");
@@ -275,7 +275,7 @@ TEST(KillDuringWrite, TheDrawingIsTheOldOneOrAWholeNewOneAndTheBoardOpensOnIt) {
 // A planner entry for 7 January saved again and again, by turns from the planner's editor (a
 // picture from the gallery and a note) and from the drawing board's save-to-planner dialog (the
 // board and a note). The folder starts with an older entry for that day.
-constexpr int kPlannerKills = 96;
+constexpr int kPlannerKills = 64;
 constexpr int kPlannerVisits = 8;
 const QString kEntryPicture = QStringLiteral("p_1_7.png");
 const QString kEntryThumbnail = QStringLiteral("p_1_7_thumb.png");

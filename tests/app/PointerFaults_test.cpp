@@ -49,7 +49,9 @@ protected:
         view = std::make_unique<StageView>(h.StageScene(), h.ScreenSurface());
         view->resize(1024, 768);
         view->show();
-        touch = QTest::createTouchDevice();
+        // One touch screen for the whole run, held by a static pointer: Qt keeps its devices.
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        touch = screen;
     }
     // Touch points at stage pixels, as the screen hands them to the view.
     QTest::QTouchEventWidgetSequence Touch() { return QTest::touchEvent(view->viewport(), touch); }
