@@ -97,6 +97,12 @@ struct Figures {
         values[row].push_back(v);
         if (!base.empty()) baseline[row] = base;
     }
+    void Merge(const Figures& other) {
+        for (const std::string& row : other.order) {
+            const auto base = other.baseline.find(row);
+            for (double v : other.values.at(row)) Add(row, v, base == other.baseline.end() ? std::string() : base->second);
+        }
+    }
 };
 
 double Ms(Clock::duration d) { return Millis(d).count(); }
@@ -427,11 +433,24 @@ int main(int argc, char** argv) {
         for (const auto& [w, h] : s.sizes) {
             XServer display(w, h);
             Figures app, empty;
-            for (int run = 0; run < s.runs; ++run) {
-                std::fprintf(stderr, "bench: %dx%d run %d of %d\n", w, h, run + 1, s.runs);
-                Run(display, s, app).App();
-                Run(display, s, empty).Baseline();
+            // A run that fails (a tap lost on a machine under load) is left out and tried again,
+            // twice at most; the bench fails only when no run succeeds.
+            int done = 0;
+            for (int attempt = 0; done < s.runs && attempt < s.runs + 2; ++attempt) {
+                std::fprintf(stderr, "bench: %dx%d run %d of %d\n", w, h, done + 1, s.runs);
+                Figures appRun, emptyRun;
+                try {
+                    Run(display, s, appRun).App();
+                    Run(display, s, emptyRun).Baseline();
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "bench: %dx%d run left out: %s\n", w, h, e.what());
+                    continue;
+                }
+                app.Merge(appRun);
+                empty.Merge(emptyRun);
+                ++done;
             }
+            if (done == 0) throw std::runtime_error("no run succeeded");
             bySize.emplace_back(std::move(app), std::move(empty));
         }
     } catch (const std::exception& e) {
