@@ -42,7 +42,6 @@ int main(int argc, char** argv) {
     Services services{assets, address, clock, storage, sound, screen, trace, random, gallery, images, camera};
 
     Stage stage;
-    stage.RenderPicturesWith(assets);
     AppRoot root(services, RouteTable());
     stage.SetRoot(&root);
     StageView view(stage, screen);

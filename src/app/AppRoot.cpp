@@ -10,7 +10,6 @@
 #include "platform/FilledRect.h"
 #include "platform/FrameTicker.h"
 #include "platform/Screen.h"
-#include "platform/Stage.h"
 #include "platform/Timer.h"
 #include "platform/Tweener.h"
 
@@ -152,7 +151,6 @@ void AppRoot::Fit() {
         rightpane->SetPosition(offset + kRightPaneOffset * factor, 0);
     }
     if (currentpage) PlacePage(currentpage);
-    RenderAhead();
     if (backgroundsprite) backgroundsprite->SetSize(QSizeF(mywidth, myheight));
     if (isopen) PlaceDialog();
 }
@@ -205,10 +203,6 @@ void AppRoot::ResetAborted() {
     CloseDialog();
 }
 
-void AppRoot::RenderAhead() {
-    if (auto* stage = dynamic_cast<Stage*>(scene())) stage->RenderAheadOfNextFrame();
-}
-
 void AppRoot::PlacePage(Page* page) const {
     page->SetScale(factor);
     page->SetPosition(PageOffset(), 0);
@@ -258,7 +252,6 @@ void AppRoot::HandleAddressChange() {
     page->Initialize();
     AddChild(leftpane);
     AddChild(rightpane);
-    RenderAhead();
     if (isopen) {
         AddChild(backgroundsprite);
         AddChild(resettime);

@@ -71,8 +71,6 @@ private:
     void Measure();
     void Fit();
     void PlacePage(Page* page) const;
-    // A new page or a new size: its pictures are rendered all at once before the next frame.
-    void RenderAhead();
     void ChooseFirstAddress();
     void PlaceDialog();
     void CloseDialog();

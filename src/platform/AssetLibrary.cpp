@@ -1,7 +1,5 @@
 #include "AssetLibrary.h"
 
-#include "Clip.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -13,15 +11,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QSet>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QThread>
-#include <atomic>
 #include <cmath>
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -325,54 +318,6 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
     }
     painter.restore();
-}
-
-void AssetLibrary::RenderAhead(const Clip& root, double ratio) const {
-    struct Pending {
-        QString file;
-        QSize px;
-        QString key;
-        QImage image;
-    };
-    std::vector<Pending> pending;
-    QSet<QString> keys;
-    std::function<void(const Clip&)> collect = [&](const Clip& clip) {
-        if (!clip.isVisible()) return;
-        const auto cls = Class(clip.ClassName());
-        if (cls && clip.CurrentFrame() <= int(cls->frames.size())) {
-            const QTransform t = clip.sceneTransform();
-            const double sx = std::hypot(t.m11(), t.m12()) * ratio, sy = std::hypot(t.m21(), t.m22()) * ratio;
-            for (const ClipLayer& layer : cls->frames[size_t(clip.CurrentFrame() - 1)]) {
-                if (layer.kind != ClipLayer::Kind::Svg && layer.kind != ClipLayer::Kind::Icon) continue;
-                const QSize px = PixelSize(layer.box.value_or(cls->bounds), sx, sy);
-                const QString key = PictureKey(layer.file, px);
-                QPixmap cached;
-                if (keys.contains(key) || QPixmapCache::find(key, &cached)) continue;
-                keys.insert(key);
-                pending.push_back(Pending{layer.file, px, key, QImage()});
-            }
-        }
-        for (const Clip* child : clip.ChildClips()) collect(*child);
-    };
-    collect(root);
-    if (pending.empty()) return;
-    // Each thread takes the next picture, with a renderer of its own, and renders it exactly as
-    // PaintSvg would (a picture rendered in parts would differ at the seams by antialiasing);
-    // the pixmaps are made here, on this thread.
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next++) < pending.size();) {
-            QSvgRenderer renderer(pending[i].file);
-            if (renderer.isValid()) pending[i].image = RenderPicture(renderer, pending[i].px);
-        }
-    };
-    const size_t threads = std::min(pending.size(), size_t(std::max(1, QThread::idealThreadCount())));
-    std::vector<std::thread> pool;
-    for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    for (Pending& p : pending)
-        if (!p.image.isNull()) QPixmapCache::insert(p.key, QPixmap::fromImage(std::move(p.image)));
 }
 
 void AssetLibrary::PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const {

@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class Clip;
 class QPainter;
 class QSvgRenderer;
 
@@ -89,11 +88,6 @@ public:
     // Sizes Qt's pixmap cache, which holds the pictures and the clips' drawings, for the pages'
     // pictures at this screen size.
     static void SizePictureCache(QSizeF screen);
-
-    // Renders the pictures of a clip and of all that is visible on it, at their present size on
-    // the screen, that the picture cache does not hold yet: on several threads at once, so that
-    // the first frame of a page spends its time blitting them, not rendering one after another.
-    void RenderAhead(const Clip& root, double pixelRatio) const;
 
     // Draws one frame's layers of a class.
     void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;

@@ -1,6 +1,5 @@
 #include "Stage.h"
 
-#include "AssetLibrary.h"
 #include "Clip.h"
 
 Stage::Stage(QObject* parent) : QGraphicsScene(parent) {
@@ -12,10 +11,4 @@ void Stage::SetRoot(Clip* root) {
     root_ = root;
     addItem(root);
     dispatcher_.SetRoot(root);
-}
-
-void Stage::BeforeFrame(double pixelRatio) {
-    if (!renderAhead_) return;
-    renderAhead_ = false;
-    if (library_ && root_) library_->RenderAhead(*root_, pixelRatio);
 }

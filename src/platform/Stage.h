@@ -4,7 +4,6 @@
 
 #include <QGraphicsScene>
 
-class AssetLibrary;
 class Clip;
 
 // The scene that shows the clip tree in screen pixels and owns the pointer dispatcher.
@@ -16,16 +15,7 @@ public:
     Clip* Root() const { return root_; }
     PointerDispatcher& Dispatcher() { return dispatcher_; }
 
-    // The library whose pictures the stage renders ahead of a frame that needs many new ones
-    // (a new page, a new screen size), when asked to.
-    void RenderPicturesWith(const AssetLibrary& library) { library_ = &library; }
-    void RenderAheadOfNextFrame() { renderAhead_ = true; }
-    // Called by the view before it draws a frame.
-    void BeforeFrame(double pixelRatio);
-
 private:
     Clip* root_ = nullptr;
-    const AssetLibrary* library_ = nullptr;
-    bool renderAhead_ = false;
     PointerDispatcher dispatcher_;
 };

@@ -59,11 +59,6 @@ bool StageView::viewportEvent(QEvent* e) {
     }
 }
 
-void StageView::paintEvent(QPaintEvent* e) {
-    stage_.BeforeFrame(devicePixelRatioF());
-    QGraphicsView::paintEvent(e);
-}
-
 void StageView::resizeEvent(QResizeEvent* e) {
     QGraphicsView::resizeEvent(e);
     setSceneRect(0, 0, e->size().width(), e->size().height());

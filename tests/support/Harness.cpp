@@ -39,7 +39,6 @@ Harness::Harness(const Options& options)
                                                     random_, gallery, images, camera_});
     root_ = std::make_unique<AppRoot>(*services_, RouteTable());
     stage_.SetRoot(root_.get());
-    stage_.RenderPicturesWith(Assets());
     stage_.setSceneRect(0, 0, options.screen.width(), options.screen.height());
 }
 
@@ -133,8 +132,6 @@ QImage Harness::Shot() {
     image.fill(QColor(0x2E, 0x3A, 0x59));
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    // As the view does before a frame: a new page's pictures are rendered ahead, all at once.
-    stage_.BeforeFrame(1.0);
     stage_.render(&p, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
     p.end();
     return image;
