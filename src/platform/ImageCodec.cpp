@@ -41,6 +41,11 @@ QImage Read(QIODevice& device, const ImageCodec::DrawnSize& drawn) {
     const QSize target = DecodeSize(upright, drawn);
     if (target != upright) reader.setScaledSize(turned ? target.transposed() : target);
     QImage image = reader.read();
+    // A reader may decode another size than its header gave (a GIF's screen around its frame)
+    // or not scale: the bitmap itself is held to the limits and the drawn size.
+    if (image.isNull() || !Acceptable(image.size())) return {};
+    if (image.width() > target.width() || image.height() > target.height())
+        image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) return {};
     return image;
 }

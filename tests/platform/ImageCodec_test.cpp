@@ -57,6 +57,27 @@ TEST(ImageCodec, DecodesNoLargerThanDrawnAndNeverEnlarges) {
     EXPECT_EQ(ImageCodec::DecodeNow(wide, [](QSize) { return QSize(); }).size(), QSize(240, 120));
 }
 
+// A GIF of a 2 x 2 frame on a larger logical screen: its reader gives the frame's size as the
+// picture's, then decodes the whole screen.
+QByteArray GifOnAScreen(quint16 width, quint16 height) {
+    QByteArray gif("GIF89a");
+    for (quint16 side : {width, height}) gif += char(side & 0xFF), gif += char(side >> 8);
+    gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00"
+                      "\x02\x00\x02\x00\x00\x02\x02\x84\x51\x00;",
+                      33);
+    return gif;
+}
+
+TEST(ImageCodec, APictureThatDecodesLargerThanItsHeaderSaysIsStillHeldToTheLimitsAndTheDrawnSize) {
+    // Found by the picture fuzzer: a screen wider than the decoder accepts.
+    EXPECT_TRUE(ImageCodec::DecodeNow(PictureSource{{}, GifOnAScreen(16386, 2)}).isNull());
+    const QImage drawn = ImageCodec::DecodeNow(PictureSource{{}, GifOnAScreen(400, 300)},
+                                               [](QSize) { return QSize(40, 30); });
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_LE(drawn.width(), 40);
+    EXPECT_LE(drawn.height(), 30);
+}
+
 TEST(ImageCodec, EncodesPngWithItsTransparency) {
     QImage picture(10, 6, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
