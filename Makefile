@@ -50,7 +50,7 @@ MONKEY_JOBS   ?= 4
 monkey: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target daytiles_tests
 	@pids=(); for j in $$(seq 0 $$(($(MONKEY_JOBS) - 1))); do \
-	  ( set -o pipefail; $(TEST_ENV) DAYTILES_MONKEY_EVENTS=$$(($(MONKEY_EVENTS) / $(MONKEY_JOBS))) \
+	  ( set -o pipefail; $(TEST_ENV) DAYTILES_MONKEY_EVENTS=$$(($(MONKEY_EVENTS) / $(MONKEY_JOBS) + (j < $(MONKEY_EVENTS) % $(MONKEY_JOBS)))) \
 	    DAYTILES_MONKEY_FIRST_SEED=$$((1000 + 1000 * j)) $(ASAN_BUILD)/tests/daytiles_tests \
 	    --gtest_filter='LongRandomPlay.*' 2>&1 | sed -u "s/^/[run $$j] /" ) & pids+=($$!); \
 	done; fail=0; for p in "$${pids[@]}"; do wait $$p || fail=1; done; exit $$fail
