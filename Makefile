@@ -12,6 +12,8 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 # How long each fuzz target runs in fuzz-short; fuzz runs them until stopped.
 FUZZ_SECONDS ?= 20
+# The fuzzer's seed: 0 picks a new one each run; CI fixes one so that its runs repeat.
+FUZZ_SEED ?= 0
 FUZZ_TARGETS := address startup pictures stored
 JOBS       := $(shell nproc)
 CTEST      = ctest --output-on-failure -j$(JOBS)
@@ -68,7 +70,7 @@ fuzz-short: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes; \
 	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
-	  $(TEST_ENV) LSAN_OPTIONS=suppressions=tests/fuzz/lsan.supp $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  $(TEST_ENV) LSAN_OPTIONS=suppressions=tests/fuzz/lsan.supp $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -seed=$(FUZZ_SEED) -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | \
 	    grep -E '^(Done|stat::number_of_executed_units|==.*ERROR|SUMMARY)' ; \
 	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \

@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QString carried = CarriedQuery(address, language, audio, own, {{QStringLiteral("season"), QStringLiteral("fall")}});
 
-    // A page's own keys are distinct plain words and its answers numbers: then every answer reads
-    // back as given.
+    // A page's own keys are distinct plain words and its answers numbers, and its languages come
+    // from the address, where no value holds a "&": then every answer reads back as given.
+    if (language.contains('&') || audio.contains('&')) return 0;
     static const QRegularExpression plainKey(QStringLiteral("^[a-z]+$"));
     static const QRegularExpression number(QStringLiteral("^[0-9]{1,4}$"));
     QStringList keys;
