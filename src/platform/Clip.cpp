@@ -59,8 +59,18 @@ void Clip::ChooseCache() {
     // and the art is drawn again only when its frame or its scale changes. A clip that is one
     // picture needs none: the picture cache holds that picture at screen scale already, and a
     // second copy would only double the memory.
+    // A turned picture (a clock's hand) needs none either: Qt draws a turned item's cache again
+    // on every paint, and PaintTurned keeps the turned drawing itself.
     if (!def_) return;
-    setCacheMode(AssetLibrary::IsPicture(*def_, frame_) ? QGraphicsItem::NoCache : QGraphicsItem::DeviceCoordinateCache);
+    const bool onePicture = AssetLibrary::IsPicture(*def_, frame_) || TurnedPicture();
+    setCacheMode(onePicture ? QGraphicsItem::NoCache : QGraphicsItem::DeviceCoordinateCache);
+}
+
+bool Clip::TurnedPicture() const {
+    if (!def_ || frame_ < 1 || frame_ > int(def_->frames.size())) return false;
+    const std::vector<ClipLayer>& layers = def_->frames[size_t(frame_ - 1)];
+    return layers.size() == 1 && (layers[0].kind == ClipLayer::Kind::Svg || layers[0].kind == ClipLayer::Kind::Icon) &&
+           layers[0].rotation != 0;
 }
 
 void Clip::ApplyFramePlacement() {
@@ -249,7 +259,7 @@ QRectF Clip::boundingRect() const {
 
 void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (!def_ || !library_) return;
-    if (cacheMode() == QGraphicsItem::NoCache && painter->worldTransform().type() > QTransform::TxScale) {
+    if (cacheMode() == QGraphicsItem::NoCache && (painter->worldTransform().type() > QTransform::TxScale || TurnedPicture())) {
         PaintTurned(*painter);
         return;
     }

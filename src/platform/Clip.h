@@ -121,6 +121,8 @@ protected:
 private:
     void ApplyFramePlacement();
     void ChooseCache();
+    // Whether the frame is one picture that its art turns (a layer with a rotation of its own).
+    bool TurnedPicture() const;
     void PaintTurned(QPainter& painter);
 
     QString className_;
