@@ -95,6 +95,8 @@ void BitmapView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     for (const QRect& r : stale_) Refresh(r);
     stale_ = QRegion();
     painter->save();
+    // The view may stand it between whole pixels: sampled smoothly, as the bitmap itself is.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setWorldTransform(QTransform::fromTranslate(t.dx(), t.dy()));
     painter->drawImage(QPointF(), screen_);
     painter->restore();

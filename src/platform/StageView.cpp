@@ -13,7 +13,10 @@ StageView::StageView(Stage& stage, ViewScreen& screen, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    // No smooth pixmap transform by default: with it Qt's raster engine blends even an unscaled
+    // blit span by span and hands the spans to its thread pool, which costs more than the blit.
+    // The few drawings that scale or turn a bitmap ask for smoothing themselves.
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     // Only what changed is drawn again: a swinging pendulum costs its own few pixels, not a screen.
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setBackgroundBrush(QColor(0x2E, 0x3A, 0x59));
