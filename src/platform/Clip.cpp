@@ -1,6 +1,7 @@
 #include "Clip.h"
 
 #include "AssetLibrary.h"
+#include "FadeLayer.h"
 #include "FrameTicker.h"
 #include "Stage.h"
 #include "Timer.h"
@@ -135,7 +136,7 @@ void Clip::ReplaceChild(const QString& name, Clip* replacement) {
     replacement->setPos(old->pos());
     replacement->setScale(old->scale());
     replacement->setRotation(old->rotation());
-    replacement->setOpacity(old->opacity());
+    replacement->SetAlpha(old->Alpha());
     replacement->setVisible(old->isVisible());
     replacement->SetMouseEnabled(old->MouseEnabled());
     replacement->stackBefore(old);
@@ -229,6 +230,40 @@ void Clip::ClearStageHandler(PointerType type) {
 bool Clip::HasStageHandler(PointerType type) const {
     auto* stage = dynamic_cast<Stage*>(scene());
     return stage && stage->Dispatcher().HasStageHandler(this, type);
+}
+
+void Clip::SetAlpha(double a) {
+    alpha_ = a;
+    ApplyAlpha();
+}
+
+void Clip::SetFading(bool fading) {
+    if (fading == fading_) return;
+    fading_ = fading;
+    ApplyAlpha();
+}
+
+bool Clip::DrawnAsLayer() const { return dynamic_cast<FadeLayer*>(graphicsEffect()) != nullptr; }
+
+void Clip::ApplyAlpha() {
+    // Only during a fade: a group that rests half shown (a disabled button) keeps the look of
+    // its pictures blended one by one. At 0 and 1 the layer is dropped with its memory.
+    const bool layered = fading_ && alpha_ > 0 && alpha_ < 1 && !childItems().isEmpty();
+    auto* layer = dynamic_cast<FadeLayer*>(graphicsEffect());
+    if (!layered) {
+        if (layer) setGraphicsEffect(nullptr);
+        setOpacity(alpha_);
+        return;
+    }
+    if (!layer) {
+        layer = new FadeLayer;
+        setGraphicsEffect(layer);
+    }
+    setOpacity(1);
+    if (layer->Opacity() == alpha_) return;
+    layer->SetOpacity(alpha_);
+    // The views draw the group's box again; nothing inside it changed.
+    if (scene()) scene()->update(mapRectToScene(boundingRect() | childrenBoundingRect()));
 }
 
 void Clip::SetMask(const QRectF& box) {

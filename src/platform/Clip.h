@@ -17,6 +17,7 @@ class AssetLibrary;
 // and pointer handlers that the PointerDispatcher calls. Pages, widgets and tiles are clips.
 class Clip : public QGraphicsObject {
     Q_OBJECT
+    Q_PROPERTY(double alpha READ Alpha WRITE SetAlpha)
 public:
     using Handler = std::function<void(PointerEvent&)>;
 
@@ -62,8 +63,13 @@ public:
     void SetPosition(double nx, double ny) { setPos(nx, ny); }
     double Scale() const { return scale(); }
     void SetScale(double s) { setScale(s); }
-    double Alpha() const { return opacity(); }
-    void SetAlpha(double a) { setOpacity(a); }
+    double Alpha() const { return alpha_; }
+    void SetAlpha(double a);
+    // While a fade to fully shown or fully hidden runs (the tweener says so), a clip with
+    // children is drawn as one layer blended at its alpha (FadeLayer): the same picture at the
+    // fade's ends, and one blend a frame instead of one for each of its pictures.
+    void SetFading(bool fading);
+    bool DrawnAsLayer() const;
     bool Visible() const { return isVisible(); }
     void SetVisible(bool v) { setVisible(v); }
     // The box of the clip's art and its visible children, in the given clip's coordinates
@@ -124,6 +130,7 @@ private:
     // Whether the frame is one picture that its art turns (a layer with a rotation of its own).
     bool TurnedPicture() const;
     void PaintTurned(QPainter& painter);
+    void ApplyAlpha();
 
     QString className_;
     std::shared_ptr<const ClipClass> def_;
@@ -134,6 +141,8 @@ private:
     bool drawsItself_ = false;
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;
+    double alpha_ = 1;
+    bool fading_ = false;
     std::map<PointerType, Handler> handlers_;
     // The drawing of a turned picture at screen pixels, and the turn it was made for.
     QPixmap turned_;

@@ -11,7 +11,11 @@ namespace {
 // Paints an item and what lies on it, as the scene would, in the coordinates of root.
 void PaintTree(QPainter& painter, const QGraphicsItem* item, const QGraphicsItem* root, double opacity) {
     if (!item->isVisible()) return;
-    if (item != root) opacity *= item->opacity();
+    // A clip's alpha, not Qt's opacity: a fading group keeps its alpha in its layer.
+    if (item != root) {
+        const auto* clip = dynamic_cast<const Clip*>(item);
+        opacity *= clip ? clip->Alpha() : item->opacity();
+    }
     if (opacity <= 0) return;
     QList<QGraphicsItem*> children = item->childItems();
     std::stable_sort(children.begin(), children.end(),

@@ -10,7 +10,7 @@ QByteArray PropertyName(Tweener::Property p) {
     switch (p) {
     case Tweener::Property::X: return "x";
     case Tweener::Property::Y: return "y";
-    case Tweener::Property::Alpha: return "opacity";
+    case Tweener::Property::Alpha: return "alpha";
     }
     return "x";
 }
@@ -48,6 +48,19 @@ using tweening::Tween;
 
 QList<Tween*> TweensOf(const Clip* clip) { return clip->findChildren<Tween*>(Qt::FindDirectChildrenOnly); }
 
+// A clip fades while a running tween takes its alpha to fully shown or fully hidden; a tween to
+// a value between leaves it as it is, so it looks at its end as it always did.
+void MarkFading(Clip* clip) {
+    bool fading = false;
+    for (const Tween* t : TweensOf(clip)) {
+        if (t->state() != QAbstractAnimation::Running || t->PropertyName() != PropertyName(Tweener::Property::Alpha))
+            continue;
+        const double end = t->endValue().toDouble();
+        if (end <= 0 || end >= 1) fading = true;
+    }
+    clip->SetFading(fading);
+}
+
 }  // namespace
 
 void Tweener::To(Clip* clip, Property property, double end, double seconds, std::function<void()> onComplete) {
@@ -59,11 +72,13 @@ void Tweener::To(Clip* clip, Property property, double end, double seconds, std:
     anim->setStartValue(clip->property(name.constData()).toDouble());
     anim->setEndValue(end);
     anim->setEasingCurve(property == Property::Alpha ? QEasingCurve::Linear : QEasingCurve::OutQuad);
-    QObject::connect(anim, &QAbstractAnimation::finished, clip, [anim, done = std::move(onComplete)] {
+    QObject::connect(anim, &QAbstractAnimation::finished, clip, [clip, anim, done = std::move(onComplete)] {
         anim->deleteLater();
+        MarkFading(clip);
         if (done) done();
     });
     anim->start();
+    if (property == Property::Alpha) MarkFading(clip);
 }
 
 void Tweener::KillTweensOf(Clip* clip) {
@@ -73,6 +88,7 @@ void Tweener::KillTweensOf(Clip* clip) {
         a->stop();
         a->deleteLater();
     }
+    clip->SetFading(false);
 }
 
 bool Tweener::Retarget(Clip* clip, Property property, double end) {
@@ -89,6 +105,7 @@ bool Tweener::Retarget(Clip* clip, Property property, double end) {
         t->setDuration(left);
         t->setCurrentTime(0);
     }
+    if (found && property == Property::Alpha) MarkFading(clip);
     return found;
 }
 

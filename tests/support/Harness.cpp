@@ -127,6 +127,9 @@ QString Harness::PageClass() const {
 }
 
 QImage Harness::Shot() {
+    // Qt hands the scene's changes to its drawing on the next turn of the event loop, before any
+    // frame is painted; a shot taken in between sees them as that frame would.
+    QCoreApplication::sendPostedEvents(&stage_, QEvent::MetaCall);
     const QSize size = screen_.Size().toSize();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x2E, 0x3A, 0x59));

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QPixmap>
+#include <QTransform>
+
+// Draws a fading group as one picture. The group and everything on it are drawn once at screen
+// pixels, at full strength, and kept until Qt reports a change inside the group (a frame, a
+// move, a child shown, hidden, added or removed, a clip repainting itself); each frame of the
+// fade only blends that picture at the fade's opacity. Without it every picture of the group is
+// blended on its own, every frame.
+class FadeLayer : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    explicit FadeLayer(QObject* parent = nullptr) : QGraphicsEffect(parent) {}
+    double Opacity() const { return opacity_; }
+    // Sets the opacity the picture is blended at. The caller repaints the group's box: an update
+    // through the effect would be reported back as a change inside the group.
+    void SetOpacity(double opacity) { opacity_ = opacity; }
+    // How many times the group has been drawn into the layer.
+    int Drawings() const { return drawings_; }
+
+protected:
+    void draw(QPainter* painter) override;
+    void sourceChanged(ChangeFlags flags) override;
+
+private:
+    double opacity_ = 1;
+    QPixmap layer_;
+    QTransform drawnAt_;
+    int drawings_ = 0;
+};
