@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
@@ -191,6 +192,27 @@ bool XServer::NextFrame(Clock::duration limit) {
     Pump(Clock::now(), nullptr);
     Pump(Clock::now() + limit, &frames, true);
     return !frames.empty();
+}
+
+std::vector<Frame> XServer::FramesDuringDrag(const std::function<std::pair<double, double>(double)>& path,
+                                             Clock::duration span) {
+    constexpr auto kReportInterval = std::chrono::milliseconds(8);  // 120 reports a second
+    std::vector<Frame> frames;
+    Pump(Clock::now(), nullptr);
+    const auto t0 = Clock::now();
+    const auto [x0, y0] = path(0);
+    Press(x0, y0);
+    for (;;) {
+        const auto now = Clock::now();
+        const double f = std::min(1.0, Millis(now - t0).count() / Millis(span).count());
+        const auto [x, y] = path(f);
+        if (f >= 1) {
+            Release(x, y);
+            return frames;
+        }
+        MoveTo(x, y);
+        Pump(std::min(now + kReportInterval, t0 + span), &frames);
+    }
 }
 
 void XServer::Pump(Clock::time_point until, std::vector<Frame>* frames, bool untilFirst) {

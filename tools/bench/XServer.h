@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;
@@ -47,6 +49,10 @@ public:
     std::vector<Frame> Frames(Clock::duration span);
     // Waits for the next frame, at most `limit`; whether one came.
     bool NextFrame(Clock::duration limit);
+    // Presses, moves the pointer along `path` (a place for each fraction of `span`, 0 to 1) at
+    // the rate of a touch screen's reports and releases; the frames reported meanwhile.
+    std::vector<Frame> FramesDuringDrag(const std::function<std::pair<double, double>(double)>& path,
+                                        Clock::duration span);
 
     static constexpr int kColumns = 64;
     static constexpr int kRows = 40;

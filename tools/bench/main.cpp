@@ -7,10 +7,13 @@
 #include "Process.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,19 +32,39 @@ struct Step {
     double x, y;
 };
 
-// A tour of every page, ending where it starts. A new page: add the taps that lead to it and back.
+// A tour of every route of the route table through the taps a child makes, ending where it
+// starts; a name after a colon is a panel of that page. A new page: add the taps that lead to it
+// and back. The board's day slot is tapped where it lies both with one digit and with two.
 const std::vector<Step> kTour = {
-    {"page01", "page01b", 780, 679},        // Confirm
-    {"page01b", "page02", 155, 327},        // the calendar
-    {"page02", "yesterdaypage", 297, 386},  // the yesterday slot
-    {"yesterdaypage", "page02", 84, 48},    // Back
+    {"page01", "page01b", 780, 679},     // Confirm
+    {"page01b", "page02", 155, 327},     // the calendar
+    {"page02", "numberpage", 300, 202},  // the day slot
+    {"numberpage", "page02", 84, 48},    // Back
+    {"page02", "monthpage", 490, 203},
+    {"monthpage", "page02", 84, 48},
+    {"page02", "yearpage", 692, 205},
+    {"yearpage", "page02", 84, 48},
+    {"page02", "yesterdaypage", 297, 386},
+    {"yesterdaypage", "page02", 84, 48},
     {"page02", "todaypage", 517, 386},
     {"todaypage", "page02", 84, 48},
     {"page02", "tomorrowpage", 737, 386},
     {"tomorrowpage", "page02", 84, 48},
+    {"page02", "activitypage", 309, 577},  // the event slot
+    {"activitypage", "page02", 84, 48},
+    {"page02", "meteopage", 520, 577},
+    {"meteopage", "page02", 84, 48},
+    {"page02", "seasonpage", 730, 577},
+    {"seasonpage", "page02", 84, 48},
     {"page02", "clock", 122, 569},  // the small clock
     {"clock", "page02", 84, 48},
     {"page02", "page01b", 84, 48},
+    {"page01b", "notepad", 631, 327},  // the drawing board
+    {"notepad", "page01b", 88, 64},
+    {"page01b", "planer", 393, 327},             // the planner
+    {"planer", "planer: day editor", 194, 185},  // the 1st of the month
+    {"planer: day editor", "planer", 758, 474},  // Cancel
+    {"planer", "page01b", 88, 708},
     {"page01b", "game1page", 869, 327},  // the letter game
     {"game1page", "page01b", 84, 48},
     {"page01b", "page01", 512, 603},  // the house
@@ -54,23 +77,29 @@ const std::map<std::string, std::string> kAnimatedPages = {
     {"clock", "clock page"},
 };
 
-// Gestures tried once on a page during the first tour, each measured while its animation runs;
-// `undo` (when given) is a tap that puts the page back as it was.
+// Gestures tried once on a page during the first tour. A gesture is a tap (one point) or a drag
+// along its points: a quick one measured while the animation it starts runs for `animationMs`,
+// or a stroke that lasts `strokeMs` and is measured while it is drawn. `undo` (when given) is a
+// tap that puts the page back as it was.
 struct Point {
     double x, y;
 };
 struct Gesture {
     const char* page;
     const char* name;
-    Point press, release;  // the same point: a tap
+    std::vector<Point> path;
+    int strokeMs;
     int animationMs;
     std::optional<Point> undo;
 };
+// A zigzag across the drawing board's pad.
+const std::vector<Point> kStroke = {{220, 325}, {300, 200}, {400, 450}, {500, 200}, {600, 450}, {700, 200}, {800, 325}};
 const std::vector<Gesture> kGestures = {
-    {"yesterdaypage", "glide (a tile back home)", {271, 414}, {271, 640}, 300, std::nullopt},
-    {"page02", "fade (the language panel)", {864, 44}, {864, 44}, 300, Point{632, 562}},
+    {"yesterdaypage", "glide (a tile back home)", {{271, 414}, {271, 640}}, 0, 300, std::nullopt},
+    {"page02", "fade (the language panel)", {{864, 44}}, 0, 300, Point{632, 562}},
+    {"notepad", "drawing stroke (drawing board)", kStroke, 1200, 0, Point{88, 444}},  // then Undo
     // The first letters fall two seconds after the game opens; the cart glides after the drag.
-    {"game1page", "letters falling, the cart gliding (letter game)", {550, 552}, {350, 552}, 3000, std::nullopt},
+    {"game1page", "letters falling, the cart gliding (letter game)", {{550, 552}, {350, 552}}, 0, 3000, std::nullopt},
 };
 
 // The settings page opens with a glide and fades this long after it is shown.
@@ -109,22 +138,26 @@ double Ms(Clock::duration d) { return Millis(d).count(); }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+constexpr int kCells = XServer::kColumns * XServer::kRows;
+
+// Whether a cell shows another colour in b than in a.
+bool CellDiffers(const Snapshot& a, const Snapshot& b, int cell) {
+    constexpr int kChannelSlack = 6;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(int(a.cells[size_t(cell * 3 + k)]) - int(b.cells[size_t(cell * 3 + k)])) > kChannelSlack)
+            return true;
+    return false;
+}
+
 // The moment the screen first showed what it settles on (the last snapshot). Cells that still
 // change in the last part of the watch (pendulums, hands) are left out, and a few others may
 // differ (a clock hand's tick). Empty when the screen shows what it showed `before`.
 std::optional<double> DrawnAfter(const Snapshot& before, const std::vector<Snapshot>& shots, Clock::time_point from,
                                  int tailMs) {
     if (shots.empty()) return std::nullopt;
-    constexpr int kCells = XServer::kColumns * XServer::kRows;
-    constexpr int kChannelSlack = 6;
     constexpr int kTolerance = kCells / 50;
     const Snapshot& last = shots.back();
-    auto differs = [&](const Snapshot& a, int cell) {
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(int(a.cells[size_t(cell * 3 + k)]) - int(last.cells[size_t(cell * 3 + k)])) > kChannelSlack)
-                return true;
-        return false;
-    };
+    auto differs = [&](const Snapshot& a, int cell) { return CellDiffers(a, last, cell); };
     std::vector<bool> moving(kCells, false);
     for (const Snapshot& s : shots) {
         if (last.at - s.at > std::chrono::milliseconds(tailMs)) continue;
@@ -159,10 +192,11 @@ struct Motion {
     double cpuPercent = 0, msPerFrame = 0, fps = 0, pixelsPerFrame = 0;
 };
 
-Motion Measure(XServer& display, const Process& process, int ms) {
+// CPU and frames while `watch` collects the frames.
+Motion Measure(const Process& process, const std::function<std::vector<Frame>()>& watch) {
     const long long cpu0 = process.CpuNs();
     const auto t0 = Clock::now();
-    const std::vector<Frame> frames = display.Frames(std::chrono::milliseconds(ms));
+    const std::vector<Frame> frames = watch();
     const double cpuMs = double(process.CpuNs() - cpu0) / 1e6;
     const double span = Ms(Clock::now() - t0);
     Motion m;
@@ -175,6 +209,26 @@ Motion Measure(XServer& display, const Process& process, int ms) {
         m.pixelsPerFrame = double(pixels) / double(frames.size());
     }
     return m;
+}
+
+Motion Measure(XServer& display, const Process& process, int ms) {
+    return Measure(process, [&] { return display.Frames(std::chrono::milliseconds(ms)); });
+}
+
+// The place a fraction of the way along a path, by length.
+Point Along(const std::vector<Point>& path, double fraction) {
+    double total = 0;
+    for (size_t i = 1; i < path.size(); ++i) total += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    double left = fraction * total;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const double d = std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+        if (left <= d && d > 0) {
+            const double t = left / d;
+            return {path[i - 1].x + (path[i].x - path[i - 1].x) * t, path[i - 1].y + (path[i].y - path[i - 1].y) * t};
+        }
+        left -= d;
+    }
+    return path.back();
 }
 
 class Run {
@@ -208,6 +262,21 @@ public:
         display_.Release(b.x, b.y);
     }
 
+    // A tap of a quick tour: the next one may follow once the screen has changed as a new page
+    // or panel changes it (a pendulum changes a few cells), or after a second at most.
+    void QuickTap(Point design) {
+        constexpr int kChanged = kCells / 20;
+        const Snapshot before = Tap(design, 10);
+        const auto end = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < end) {
+            const Snapshot now = display_.Grab();
+            int changed = 0;
+            for (int c = 0; c < kCells; ++c) changed += CellDiffers(before, now, c);
+            if (changed > kChanged) return;
+            Sleep(2);
+        }
+    }
+
     std::vector<std::string> Geometry() const {
         return {"-geometry", std::to_string(display_.Width()) + "x" + std::to_string(display_.Height()) + "+0+0"};
     }
@@ -224,13 +293,27 @@ public:
 
     void Add(const std::string& row, double v, const std::string& base = std::string()) { figures_.Add(row, v, base); }
 
-    // Measures a tap and what it draws; throws when the screen did not change.
+    // Measures a tap and what it draws; throws when the screen did not change. The watch ends
+    // once the screen has shown what it settles on for half the settle time (cells that move
+    // in that half left out, as DrawnAfter does), and after the whole settle time at most:
+    // a page drawn early is not watched longer than it needs.
     double TapAndWatch(Point design, const std::string& what) {
+        constexpr auto kSlice = std::chrono::milliseconds(40);
         const Snapshot before = Tap(design);
         const auto t0 = Clock::now();
-        const auto shots = display_.Watch(std::chrono::milliseconds(settings_.settleMs));
-        const auto drawn = DrawnAfter(before, shots, t0, settings_.settleMs / 2);
+        const int quietMs = settings_.settleMs / 2;
+        std::vector<Snapshot> shots;
+        std::optional<double> drawn;
+        for (;;) {
+            const std::vector<Snapshot> more = display_.Watch(kSlice);
+            shots.insert(shots.end(), more.begin(), more.end());
+            const double watched = Ms(Clock::now() - t0);
+            if (watched < quietMs) continue;
+            drawn = DrawnAfter(before, shots, t0, quietMs);
+            if (watched >= settings_.settleMs || (drawn && Ms(shots.back().at - t0) - *drawn >= quietMs)) break;
+        }
         if (!drawn) throw std::runtime_error("the tap " + what + " changed nothing on the screen");
+        settled_ = shots.back();
         return *drawn;
     }
 
@@ -261,9 +344,13 @@ public:
             if (const auto it = kAnimatedPages.find(s.to); it != kAnimatedPages.end()) AddMotion(it->second, idle);
             for (const Gesture& g : kGestures) {
                 if (g.page != std::string(s.to)) continue;
-                if (g.press.x == g.release.x && g.press.y == g.release.y) Tap(g.press);
-                else Drag(g.press, g.release);
-                AddMotion(g.name, Measure(display_, *process, g.animationMs));
+                if (g.strokeMs > 0) {
+                    AddGesture(g.name, Stroke(*process, g));
+                } else {
+                    if (g.path.size() == 1) Tap(g.path.front());
+                    else Drag(g.path.front(), g.path.back());
+                    AddGesture(g.name, Measure(display_, *process, g.animationMs));
+                }
                 Sleep(400);
                 if (g.undo) {
                     Tap(*g.undo);
@@ -278,14 +365,15 @@ public:
             Add("tap -> drawn, repeat visit: " + route + " (ms)", TapAndWatch({s.x, s.y}, route),
                 "tap -> drawn, repeat (ms)");
         }
-        for (int tour = 2; tour < settings_.tours; ++tour) {
-            for (const Step& s : kTour) {
-                Tap({s.x, s.y}, 10);
-                Sleep(90);
-            }
-        }
+        const Snapshot start = settled_;
+        for (int tour = 2; tour < settings_.tours; ++tour)
+            for (const Step& s : kTour) QuickTap({s.x, s.y});
         Sleep(300);
         if (!process->Alive()) throw std::runtime_error("the app exited during the tours");
+        // Quick tours that lost a tap would measure some other walk: they must end where they began.
+        const auto t0 = Clock::now();
+        if (DrawnAfter(start, display_.Watch(std::chrono::milliseconds(600)), t0, 300))
+            throw std::runtime_error("the quick tours did not end on the page they started from");
         const std::string tours = std::to_string(settings_.tours);
         Add("peak memory after " + tours + " tours (MB)", double(process->PeakKb()) / 1024, "peak memory (MB)");
         Add("memory growth from tour 1 to " + tours + " (MB)", double(process->ResidentKb()) / 1024 - resident,
@@ -325,6 +413,21 @@ public:
     }
 
 private:
+    // A drag along the gesture's path that lasts its `strokeMs`, measured while it is drawn.
+    Motion Stroke(const Process& process, const Gesture& g) {
+        const auto at = [&](double fraction) {
+            const Point p = Screen(Along(g.path, fraction));
+            return std::make_pair(p.x, p.y);
+        };
+        return Measure(process, [&] { return display_.FramesDuringDrag(at, std::chrono::milliseconds(g.strokeMs)); });
+    }
+
+    // A gesture's animation; a gesture that drew nothing was lost (a drag on a busy machine).
+    void AddGesture(const std::string& name, const Motion& m) {
+        if (m.fps == 0) throw std::runtime_error("the gesture \"" + name + "\" drew nothing");
+        AddMotion(name, m);
+    }
+
     void AddMotion(const std::string& name, const Motion& m) {
         Add("animation: " + name + ", CPU per frame (ms)", m.msPerFrame, "animation: CPU per frame (ms)");
         Add("animation: " + name + ", frames per second", m.fps, "animation: frames per second");
@@ -333,6 +436,7 @@ private:
     }
 
     XServer& display_;
+    Snapshot settled_;  // what the screen settled on after the latest tap watched
     const Settings& settings_;
     Figures& figures_;
     double factor_, offset_;
