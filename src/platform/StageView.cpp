@@ -4,8 +4,19 @@
 #include "Stage.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTouchEvent>
+
+namespace {
+
+// Two rectangles are drawn as one when the pixels between them cost less than a pass of its own.
+constexpr qint64 kPassPixels = 16 * 1024;
+
+qint64 Area(const QRect& r) { return qint64(r.width()) * r.height(); }
+
+}  // namespace
 
 StageView::StageView(Stage& stage, ViewScreen& screen, QWidget* parent)
     : QGraphicsView(&stage, parent), stage_(stage), screen_(screen) {
@@ -76,4 +87,49 @@ void StageView::changeEvent(QEvent* e) {
 void StageView::focusOutEvent(QFocusEvent* e) {
     stage_.Dispatcher().CancelGrab();
     QGraphicsView::focusOutEvent(e);
+}
+
+QList<QRect> StageView::PaintParts(const QRegion& region) {
+    QList<QRect> parts(region.begin(), region.end());
+    for (bool joined = true; joined && parts.size() > 1;) {
+        joined = false;
+        for (qsizetype i = 0; i < parts.size() && !joined; ++i)
+            for (qsizetype j = i + 1; j < parts.size() && !joined; ++j) {
+                const QRect both = parts[i] | parts[j];
+                if (Area(both) > Area(parts[i]) + Area(parts[j]) + kPassPixels) continue;
+                parts[i] = both;
+                parts.removeAt(j);
+                joined = true;
+            }
+    }
+    return parts;
+}
+
+void StageView::paintEvent(QPaintEvent* e) {
+    // Qt's raster engine blends a picture in one piece only under a clip of one rectangle; under
+    // a clip of several (a letter falling here, the cart gliding there) it blends span by span
+    // through its thread pool, which costs more than the pixels. So each part of the changed
+    // region is drawn on its own, under a clip of its one rectangle.
+    const QRegion region = e->region();
+    if (region.rectCount() < 2) {
+        QGraphicsView::paintEvent(e);
+        return;
+    }
+    QPaintEngine* engine = nullptr;
+    {
+        QPainter probe(viewport());
+        engine = probe.paintEngine();
+    }
+    if (!engine) {
+        QGraphicsView::paintEvent(e);
+        return;
+    }
+    // The engine's clip is in the window's coordinates, as the widget system set it.
+    const QPoint offset = viewport()->mapTo(window(), QPoint());
+    for (const QRect& r : PaintParts(region)) {
+        engine->setSystemClip(QRegion(r.translated(offset)));
+        QPaintEvent part(r);
+        QGraphicsView::paintEvent(&part);
+    }
+    engine->setSystemClip(region.translated(offset));
 }

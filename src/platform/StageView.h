@@ -21,6 +21,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+public:
+    // The rectangles a region of changed pixels is drawn in, one at a time: its own rectangles,
+    // those lying close together joined into one (public for tests).
+    static QList<QRect> PaintParts(const QRegion& region);
 
 private:
     Stage& stage_;
