@@ -240,6 +240,7 @@ void Clip::SetAlpha(double a) {
 void Clip::SetFading(bool fading) {
     if (fading == fading_) return;
     fading_ = fading;
+    layerRefused_ = false;
     ApplyAlpha();
 }
 
@@ -248,8 +249,10 @@ bool Clip::DrawnAsLayer() const { return dynamic_cast<FadeLayer*>(graphicsEffect
 void Clip::ApplyAlpha() {
     // Only during a fade: a group that rests half shown (a disabled button) keeps the look of
     // its pictures blended one by one. At 0 and 1 the layer is dropped with its memory.
-    const bool layered = fading_ && alpha_ > 0 && alpha_ < 1 && !childItems().isEmpty();
     auto* layer = dynamic_cast<FadeLayer*>(graphicsEffect());
+    // A layer drawn anew on every frame costs more than it saves: not for the rest of this fade.
+    if (layer && layer->Thrashes()) layerRefused_ = true;
+    const bool layered = fading_ && !layerRefused_ && alpha_ > 0 && alpha_ < 1 && !childItems().isEmpty();
     if (!layered) {
         if (layer) setGraphicsEffect(nullptr);
         setOpacity(alpha_);

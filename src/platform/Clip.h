@@ -67,7 +67,8 @@ public:
     void SetAlpha(double a);
     // While a fade to fully shown or fully hidden runs (the tweener says so), a clip with
     // children is drawn as one layer blended at its alpha (FadeLayer): the same picture at the
-    // fade's ends, and one blend a frame instead of one for each of its pictures.
+    // fade's ends, and one blend a frame instead of one for each of its pictures. A group that
+    // changes inside on every frame is blended picture by picture instead.
     void SetFading(bool fading);
     bool DrawnAsLayer() const;
     bool Visible() const { return isVisible(); }
@@ -143,6 +144,7 @@ private:
     bool mouseChildren_ = true;
     double alpha_ = 1;
     bool fading_ = false;
+    bool layerRefused_ = false;
     std::map<PointerType, Handler> handlers_;
     // The drawing of a turned picture at screen pixels, and the turn it was made for.
     QPixmap turned_;

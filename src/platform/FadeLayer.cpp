@@ -24,6 +24,9 @@ void FadeLayer::draw(QPainter* painter) {
         layer_ = sourcePixmap(Qt::DeviceCoordinates, nullptr, QGraphicsEffect::NoPad);
         drawnAt_ = at;
         ++drawings_;
+        ++drawnInARow_;
+    } else {
+        drawnInARow_ = 0;
     }
     if (layer_.isNull()) return;
     const QPoint offset = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect().topLeft();

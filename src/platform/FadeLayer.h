@@ -19,6 +19,9 @@ public:
     void SetOpacity(double opacity) { opacity_ = opacity; }
     // How many times the group has been drawn into the layer.
     int Drawings() const { return drawings_; }
+    // Drawn anew for each of its last frames: something inside moves all the time (a pendulum
+    // on a fading page), and blending the group's pictures one by one costs less.
+    bool Thrashes() const { return drawnInARow_ >= kThrashingDrawings; }
 
 protected:
     void draw(QPainter* painter) override;
@@ -29,4 +32,6 @@ private:
     QPixmap layer_;
     QTransform drawnAt_;
     int drawings_ = 0;
+    int drawnInARow_ = 0;
+    static constexpr int kThrashingDrawings = 3;
 };

@@ -252,18 +252,28 @@ const ChangeCase kChanges[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, PlatformFadeLayerChanges, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A tile gliding inside a fading group moves on screen frame by frame.
+// A tile gliding inside a fading group moves on screen frame by frame. Its layer would be drawn
+// anew on every frame, so after a few the group is blended picture by picture instead, for the
+// rest of that fade only.
 TEST_F(PlatformFadeLayer, AGlideInsideAFadeMovesEveryFrame) {
     HalfFadedIn();
     Tweener::To(blue, P::X, 120, 0.2);
-    for (int frame = 0; frame < 14; ++frame) {
+    QImage last = Screen();
+    for (int frame = 0; frame < 12; ++frame) {
         Advance(16);
-        ASSERT_TRUE(group->DrawnAsLayer());
-        const QImage shown = Screen();
-        EXPECT_EQ(shown, DrawnAnew()) << "frame " << frame;
+        const QImage now = Screen();
+        EXPECT_NE(now, last) << "frame " << frame;
+        last = now;
     }
+    EXPECT_FALSE(group->DrawnAsLayer()) << "drawn anew on every frame: no layer";
+    Advance(100);
     ExpectBlend(At(10 + 150, 10 + 20), Qt::blue, group->Alpha(), "at the glide's end");
-    ExpectBlend(At(10 + 30, 10 + 20), Qt::red, group->Alpha(), "where it was");
+    ExpectBlend(At(10 + 10, 10 + 20), Qt::red, group->Alpha(), "the red alone");
+    Advance(500);
+    ASSERT_DOUBLE_EQ(group->Alpha(), 1);
+    Tweener::To(group, P::Alpha, 0, 1.0);
+    Advance(300);
+    EXPECT_TRUE(group->DrawnAsLayer()) << "the next fade has its layer again";
 }
 
 // On the day board: a language picked while the panel fades in shows its mark at once.
