@@ -169,6 +169,24 @@ TEST_F(PlatformFadeLayer, TheLayerIsDrawnOnceAndBlendedEveryFrame) {
     QPixmapCache::setCacheLimit(limit);
 }
 
+// A frame that repaints several places (the fade and a pendulum elsewhere) repaints a region
+// of several rectangles; the layer shows in each as in a repaint of the whole screen.
+TEST_F(PlatformFadeLayer, ARepaintOfSeveralPlacesBlendsTheLayerInEach) {
+    HalfFadedIn();
+    const QImage whole = Screen();
+    const QRegion region = QRegion(0, 0, 40, 45) + QRegion(35, 20, 40, 60) + QRegion(105, 5, 30, 20);
+    QImage parts(kScreen, QImage::Format_RGB32);
+    parts.fill(Qt::black);
+    ProcessEvents();
+    view->viewport()->render(&parts, QPoint(), region);
+    for (int y = 0; y < kScreen.height(); ++y) {
+        for (int x = 0; x < kScreen.width(); ++x) {
+            const QRgb want = region.contains(QPoint(x, y)) ? whole.pixel(x, y) : QColor(Qt::black).rgb();
+            ASSERT_EQ(parts.pixel(x, y), want) << "at " << x << "," << y;
+        }
+    }
+}
+
 // A group resting half shown, a fade to a value between, and a clip without children keep the
 // look of their pictures blended one by one.
 TEST_F(PlatformFadeLayer, NoLayerOutsideAFadeToShownOrHidden) {
