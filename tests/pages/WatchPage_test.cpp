@@ -142,4 +142,31 @@ TEST_F(ClockPage, TheDayChangeWatchLeavesItAlone) {
     EXPECT_FALSE(h->Root().isopen);
 }
 
+// The time swings with the pendulum and keeps its drawing while it swings: a new minute must
+// show as a page that never showed the old one shows it, at a screen size between whole pixels.
+TEST_F(ClockPage, ANewMinuteIsDrawnAsAFreshPageDrawsIt) {
+    const QDateTime start(QDate(2026, 12, 26), QTime(9, 5, 58));
+    auto shotAfterMinute = [&](bool shownBefore) {
+        h.reset();
+        h = std::make_unique<Harness>(Harness::Options{{1280, 800}, start, {}});
+        h->Start();
+        h->Clock().Set(start);
+        h->Address().Set("clock?language=english&season=winter");
+        auto* page = dynamic_cast<WatchPage*>(h->Root().CurrentPage());
+        EXPECT_NE(page, nullptr);
+        if (shownBefore) {
+            h->Shot();
+            EXPECT_EQ(page->ShownTime(), "09:05");
+        }
+        h->Clock().Set(start.addSecs(3));
+        h->Advance(3000);
+        EXPECT_EQ(page->ShownTime(), "09:06");
+        return h->Shot();
+    };
+    const QImage seenBefore = shotAfterMinute(true);
+    const QImage fresh = shotAfterMinute(false);
+    ASSERT_EQ(seenBefore.size(), fresh.size());
+    EXPECT_TRUE(seenBefore == fresh);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "widgets/ClockMotion.h"
 
 #include <QPainter>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -17,31 +18,72 @@ namespace {
 constexpr double kTickVolume = 0.1;
 constexpr int kTickLoops = std::numeric_limits<int>::max();
 
-// The time field: the art's box and type, with the text set by the page.
+// The time field: the art's box and type, with the text set by the page. It swings with the
+// pendulum on every frame, so it keeps its drawing at screen pixels and only blits it: Qt's own
+// cache of an item draws it again whenever a move between pixels changes its size in pixels.
 class TimeField : public Clip {
 public:
-    TimeField(const AssetLibrary& library, const QString& className) : Clip(library, className), library_(library) {}
+    TimeField(const AssetLibrary& library, const QString& className) : Clip(library, className), library_(library) {
+        setCacheMode(QGraphicsItem::NoCache);
+    }
 
     QString Text() const { return text_; }
     void SetText(const QString& text) {
         if (text == text_) return;
         text_ = text;
+        drawn_ = QPixmap();
         update();
     }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QTransform toScreen = painter->worldTransform() * QTransform::fromScale(ratio, ratio);
+        if (toScreen.type() > QTransform::TxScale) {
+            Draw(*painter);
+            return;
+        }
+        // Where the box's corner falls on the screen; the drawing keeps the part of a pixel it
+        // was made at and is blitted at the whole pixel nearest to where the field stands now.
+        const QPointF corner = toScreen.map(boundingRect().topLeft());
+        const QTransform scale(toScreen.m11(), 0, 0, toScreen.m22(), 0, 0);
+        if (drawn_.isNull() || scale != drawnScale_) {
+            const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
+            phase_ = corner - whole;
+            const QSize size = scale.mapRect(boundingRect()).size().toSize() + QSize(2, 2);
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHints(painter->renderHints());
+            p.setTransform(toScreen * QTransform::fromTranslate(-whole.x(), -whole.y()));
+            Draw(p);
+            p.end();
+            drawn_ = QPixmap::fromImage(std::move(image));
+            drawn_.setDevicePixelRatio(ratio);
+            drawnScale_ = scale;
+        }
+        const QPointF at = corner - phase_;
+        painter->save();
+        painter->resetTransform();
+        painter->drawPixmap(QPointF(std::round(at.x()), std::round(at.y())) / ratio, drawn_);
+        painter->restore();
+    }
+
+private:
+    void Draw(QPainter& painter) const {
         const ClipClass* cls = Definition();
         if (!cls || cls->frames.empty()) return;
         for (ClipLayer layer : cls->frames.front()) {
             // The text layer's key gives way to the time, drawn as it stands.
             if (layer.kind == ClipLayer::Kind::Text) layer.textKey = text_;
-            library_.PaintLayer(*painter, layer, cls->bounds);
+            library_.PaintLayer(painter, layer, cls->bounds);
         }
     }
 
-private:
     const AssetLibrary& library_;
     QString text_;
+    QPixmap drawn_;
+    QTransform drawnScale_;
+    QPointF phase_;
 };
 
 TimeField* Field(const Clip* page) { return dynamic_cast<TimeField*>(page->Child(QStringLiteral("time"))); }
