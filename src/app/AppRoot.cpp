@@ -127,7 +127,7 @@ void AppRoot::Measure() {
     mywidth = std::max(s.width(), s.height());
     myheight = std::min(s.width(), s.height());
     factor = myheight / kDesignHeight;
-    AssetLibrary::SizePictureCache(QSizeF(mywidth, myheight));
+    services_.assets.SizePictureCache(QSizeF(mywidth, myheight));
 }
 
 void AppRoot::Fit() {

@@ -23,6 +23,16 @@ const QStringList kLanguages = {QStringLiteral("fr"), QStringLiteral("en"), QStr
 const QColor kInk(0x2E, 0x3A, 0x59);
 constexpr double kUnbounded = 1e6;  // a line width no text reaches
 
+QString FrameKey(const QString& cls, int frame, double sx, double sy, QSize px) {
+    return QStringLiteral("frame:%1:%2:%3:%4:%5x%6")
+        .arg(cls)
+        .arg(frame)
+        .arg(sx, 0, 'g', 8)
+        .arg(sy, 0, 'g', 8)
+        .arg(px.width())
+        .arg(px.height());
+}
+
 QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
     const QJsonArray a = v.toArray();
     if (a.size() == 4) return QRectF(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
@@ -257,14 +267,60 @@ bool AssetLibrary::IsPicture(const ClipClass& cls, int frame) {
            layers[0].rotation == 0;
 }
 
-void AssetLibrary::SizePictureCache(QSizeF screen) {
-    const double kb = kScreensCached * screen.width() * screen.height() * 4 / 1024;
-    QPixmapCache::setCacheLimit(std::max(kMinCacheKb, int(kb)));
+void AssetLibrary::SizePictureCache(QSizeF screen) const {
+    const double screenBytes = screen.width() * screen.height() * 4;
+    pictures_.SetLimit(std::max(kMinCacheBytes, qint64(kScreensCached * screenBytes)));
+    QPixmapCache::setCacheLimit(int(std::max(kMinCacheBytes, qint64(kScreensInQtCache * screenBytes)) / 1024));
 }
 
 void AssetLibrary::PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const {
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
     for (const ClipLayer& layer : cls.frames[frame - 1]) PaintLayer(painter, layer, cls.bounds);
+}
+
+void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int frame, const QRectF& area) const {
+    if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
+    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
+    const QTransform t = painter.worldTransform();
+    // A picture is kept by the picture itself; a turned or mirrored frame is drawn as it stands.
+    if (layers.empty() || IsPicture(cls, frame) || drawingFrame_ || t.type() > QTransform::TxScale || t.m11() <= 0 ||
+        t.m22() <= 0 || area.isEmpty()) {
+        PaintFrame(painter, cls, frame);
+        return;
+    }
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double sx = t.m11() * ratio, sy = t.m22() * ratio;
+    const QPointF corner = t.map(area.topLeft()) * ratio;
+    // One pixel more than the area's width at the scale: room for any fraction it starts at.
+    const QSize px(int(std::ceil(area.width() * sx)) + 1, int(std::ceil(area.height() * sy)) + 1);
+    const QString key = FrameKey(cls.name, frame, sx, sy, px);
+    PictureCache::Drawing drawing;
+    if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
+        drawing = *kept;
+    } else {
+        // Drawn as the layers would be drawn straight on the screen: at the same fraction of a
+        // pixel, so a frame that stands still looks the same as drawn layer by layer.
+        const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
+        QImage image(px, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(t * QTransform::fromScale(ratio, ratio) * QTransform::fromTranslate(-whole.x(), -whole.y()));
+        drawingFrame_ = true;
+        PaintFrame(p, cls, frame);
+        drawingFrame_ = false;
+        p.end();
+        drawing.pixmap = QPixmap::fromImage(std::move(image));
+        drawing.pixmap.setDevicePixelRatio(ratio);
+        drawing.fraction = corner - whole;
+        pictures_.Insert(key, drawing);
+    }
+    // Moved by whole pixels, or by a fraction (a glide), the drawing is blitted at the nearest.
+    const QPointF at = corner - drawing.fraction;
+    painter.save();
+    painter.resetTransform();
+    painter.drawPixmap(QPointF(std::round(at.x()), std::round(at.y())) / ratio, drawing.pixmap);
+    painter.restore();
 }
 
 namespace {
@@ -277,6 +333,7 @@ QSize PixelSize(const QRectF& box, double sx, double sy) {
 QString PictureKey(const QString& file, QSize px) {
     return QStringLiteral("svg:%1:%2x%3").arg(file).arg(px.width()).arg(px.height());
 }
+
 
 QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
     QImage image(px, QImage::Format_ARGB32_Premultiplied);
@@ -299,18 +356,23 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
     const QSize px = PixelSize(box, std::hypot(t.m11(), t.m12()) * ratio, std::hypot(t.m21(), t.m22()) * ratio);
     const QString key = PictureKey(file, px);
     QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
+    if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
+        pixmap = kept->pixmap;
+    } else {
         auto& renderer = svgs_[file];
         if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);
         if (!renderer->isValid()) return;
         pixmap = QPixmap::fromImage(RenderPicture(*renderer, px));
-        QPixmapCache::insert(key, pixmap);
+        pixmap.setDevicePixelRatio(ratio);
+        // A picture drawn into a frame's drawing is kept there; kept apart as well only while
+        // there is room, for the next frame that holds it.
+        pictures_.Insert(key, {pixmap, QPointF()}, drawingFrame_);
     }
     painter.save();
     if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
         // Neither turned nor mirrored: one blit at whole screen pixels, no resampling.
         const QPointF corner = t.map(box.topLeft()) * ratio;
-        pixmap.setDevicePixelRatio(ratio);
+        if (pixmap.devicePixelRatio() != ratio) pixmap.setDevicePixelRatio(ratio);
         painter.resetTransform();
         painter.drawPixmap(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio, pixmap);
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureCache.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -85,12 +87,16 @@ public:
     // Whether a frame of a class is one unturned picture, which the picture cache keeps at
     // screen scale already: the clip then needs no cache of its own.
     static bool IsPicture(const ClipClass& cls, int frame);
-    // Sizes Qt's pixmap cache, which holds the pictures and the clips' drawings, for the pages'
-    // pictures at this screen size.
-    static void SizePictureCache(QSizeF screen);
+    // Sizes the cache of pictures and frame drawings for the pages of a tour at this screen size.
+    void SizePictureCache(QSizeF screen) const;
+    const PictureCache& Pictures() const { return pictures_; }
 
     // Draws one frame's layers of a class.
     void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;
+    // Draws one frame, unturned, from its drawing at screen pixels, kept between pages: the
+    // layers are drawn once per class, frame and scale, within `area` of the class's coordinates.
+    // A turned or mirrored painter draws the layers themselves.
+    void PaintFrameCached(QPainter& painter, const ClipClass& cls, int frame, const QRectF& area) const;
     void PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const;
 
     // How a text layer's words are drawn in a box of the given width: the bundled font at the
@@ -105,7 +111,9 @@ public:
 private:
     // The pictures of the pages of a tour fit: each page's background and what stands on it.
     static constexpr double kScreensCached = 5;
-    static constexpr int kMinCacheKb = 10 * 1024;
+    static constexpr qint64 kMinCacheBytes = 10 * 1024 * 1024;
+    // Qt's own pixmap cache keeps only the drawings of clips that draw themselves.
+    static constexpr double kScreensInQtCache = 1;
 
     void Load(const QString& root);
     void LoadClasses(const QString& path);
@@ -117,4 +125,7 @@ private:
     QHash<QString, QStringList> strings_;  // key -> fr, en, ar, lb
     QStringList errors_;
     mutable QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
+    mutable PictureCache pictures_{kMinCacheBytes};
+    // While a frame's drawing is made, its pictures are drawn into it without being kept apart.
+    mutable bool drawingFrame_ = false;
 };

@@ -56,15 +56,18 @@ void Clip::ShowFrame(int frame) {
 }
 
 void Clip::ChooseCache() {
-    // A clip keeps its drawing as a pixmap at screen scale, so that a glide or a fade only blits
-    // and the art is drawn again only when its frame or its scale changes. A clip that is one
-    // picture needs none: the picture cache holds that picture at screen scale already, and a
-    // second copy would only double the memory.
-    // A turned picture (a clock's hand) needs none either: Qt draws a turned item's cache again
-    // on every paint, and PaintTurned keeps the turned drawing itself.
+    // The asset library keeps each frame's drawing at screen scale for every clip of its class,
+    // across pages, so that a glide, a fade or a page visited again only blits; a turned picture
+    // (a clock's hand) keeps its turned drawing itself (PaintTurned), since Qt draws a turned
+    // item's cache again on every paint. A clip that draws itself keeps its own drawing in Qt's
+    // cache instead.
     if (!def_) return;
-    const bool onePicture = AssetLibrary::IsPicture(*def_, frame_) || TurnedPicture();
-    setCacheMode(onePicture ? QGraphicsItem::NoCache : QGraphicsItem::DeviceCoordinateCache);
+    setCacheMode(keepsOwnCache_ ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+}
+
+void Clip::KeepOwnCache() {
+    keepsOwnCache_ = true;
+    ChooseCache();
 }
 
 bool Clip::TurnedPicture() const {
@@ -301,7 +304,7 @@ void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
         PaintTurned(*painter);
         return;
     }
-    library_->PaintFrame(*painter, *def_, frame_);
+    library_->PaintFrameCached(*painter, *def_, frame_, boundingRect());
 }
 
 void Clip::PaintTurned(QPainter& painter) {

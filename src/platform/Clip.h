@@ -124,6 +124,8 @@ protected:
         drawsItself_ = true;
     }
     const ClipClass* Definition() const { return def_.get(); }
+    // For subclasses that draw more than their class's frames: their drawing is kept per clip.
+    void KeepOwnCache();
 
 private:
     void ApplyFramePlacement();
@@ -140,6 +142,7 @@ private:
     QRectF ownBounds_;
     QRectF mask_;
     bool drawsItself_ = false;
+    bool keepsOwnCache_ = false;
     bool mouseEnabled_ = true;
     bool mouseChildren_ = true;
     double alpha_ = 1;

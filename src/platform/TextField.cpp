@@ -60,6 +60,7 @@ TextField::TextField(const AssetLibrary& library, const QString& className)
     : Clip(library, className), library_(library) {
     setFlag(QGraphicsItem::ItemIsFocusable, true);
     setFlag(QGraphicsItem::ItemAcceptsInputMethod, true);
+    KeepOwnCache();
     SetHandler(PointerType::Press, [this](PointerEvent&) { Focus(); });
 }
 

@@ -21,6 +21,7 @@ QString YearText(int year, DigitGlyphs set) {
 
 Year::Year(Services& services) : Clip(services.assets, QStringLiteral("Year")), library_(services.assets) {
     SetMouseChildren(false);
+    KeepOwnCache();
 }
 
 void Year::SetDigit(int year, const QString& language) {

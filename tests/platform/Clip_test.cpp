@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "Printers.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Clip.h"
@@ -26,11 +27,7 @@ class ClipFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath("library"));
-        QFile f(dir.filePath("library/test.json"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kLibrary);
-        f.close();
+        ASSERT_TRUE(WriteLibrary(dir.path(), kLibrary));
         library = std::make_unique<AssetLibrary>(dir.path());
         ASSERT_TRUE(library->IsValid()) << library->Errors().join('\n').toStdString();
     }

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -24,4 +26,11 @@ inline QByteArray BandedDrawingPng(QSize board, int rows) {
     buffer.open(QIODevice::WriteOnly);
     drawing.save(&buffer, "PNG");
     return png;
+}
+
+// Writes an asset library of one file, library/test.json, under root; false when it cannot.
+inline bool WriteLibrary(const QString& root, const QByteArray& json) {
+    if (!QDir(root).mkpath(QStringLiteral("library"))) return false;
+    QFile f(root + QStringLiteral("/library/test.json"));
+    return f.open(QIODevice::WriteOnly) && f.write(json) == json.size();
 }

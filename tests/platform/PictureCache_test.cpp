@@ -1,0 +1,160 @@
+#include "Fixtures.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Clip.h"
+#include "platform/PictureCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A pixmap of n kilobytes (256 pixels of 4 bytes each per kilobyte).
+QPixmap Kb(int n) {
+    QPixmap p(256, n);
+    p.fill(Qt::red);
+    return p;
+}
+
+TEST(PictureCache, KeepsTheMostRecentlyUsedWithinItsLimit) {
+    PictureCache cache(3 * 1024);
+    cache.Insert("a", {Kb(1), {}});
+    cache.Insert("b", {Kb(1), {}});
+    cache.Insert("c", {Kb(1), {}});
+    ASSERT_NE(cache.Find("a"), nullptr);  // a is now the most recent, b the least
+    cache.Insert("d", {Kb(1), {}});
+    EXPECT_EQ(cache.Find("b"), nullptr);
+    EXPECT_NE(cache.Find("a"), nullptr);
+    EXPECT_NE(cache.Find("c"), nullptr);
+    EXPECT_NE(cache.Find("d"), nullptr);
+    EXPECT_EQ(cache.Used(), 3 * 1024);
+}
+
+TEST(PictureCache, ADrawingKeptAsLeastRecentGoesFirst) {
+    PictureCache cache(3 * 1024);
+    cache.Insert("a", {Kb(1), {}});
+    cache.Insert("b", {Kb(1), {}});
+    cache.Insert("spare", {Kb(1), {}}, true);
+    cache.Insert("c", {Kb(1), {}});
+    EXPECT_EQ(cache.Find("spare"), nullptr);
+    EXPECT_NE(cache.Find("a"), nullptr);
+    // Kept as least recent, it makes room from the others when the cache is full.
+    cache.Insert("spare", {Kb(2), {}}, true);
+    EXPECT_NE(cache.Find("spare"), nullptr);
+    EXPECT_EQ(cache.Count(), 2);
+    EXPECT_LE(cache.Used(), cache.Limit());
+}
+
+TEST(PictureCache, ReplacingOrShrinkingKeepsTheCountRight) {
+    PictureCache cache(4 * 1024);
+    cache.Insert("a", {Kb(2), {}});
+    cache.Insert("a", {Kb(1), {}});
+    EXPECT_EQ(cache.Used(), 1024);
+    EXPECT_EQ(cache.Count(), 1);
+    cache.Insert("huge", {Kb(5), {}});  // larger than the whole cache: not kept
+    EXPECT_EQ(cache.Find("huge"), nullptr);
+    EXPECT_NE(cache.Find("a"), nullptr);
+    cache.Insert("b", {Kb(3), {}});
+    cache.SetLimit(3 * 1024);
+    EXPECT_EQ(cache.Find("a"), nullptr);
+    EXPECT_EQ(cache.Used(), 3 * 1024);
+}
+
+// Clips of a class of a card with a word: each frame's drawing is kept at screen pixels.
+constexpr const char* kLibrary = R"({"classes": {
+  "Card": {"size": [60, 30], "frames": [
+    [{"card": {"fill": "#FFE0A0", "border": "#2E3A59", "shadow": true}},
+     {"text": "word", "lang": "en", "size": 14, "align": "center"}],
+    [{"circle": {"fill": "#80C0FF"}}]
+  ]}
+}})";
+
+class FrameDrawings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(WriteLibrary(dir.path(), kLibrary));
+        library = std::make_unique<AssetLibrary>(dir.path());
+        ASSERT_TRUE(library->IsValid()) << library->Errors().join('\n').toStdString();
+        library->SizePictureCache(QSizeF(1280, 800));
+    }
+
+    // A screen with a painter placed at a place and scale of it, drawn on by `draw`.
+    template <class Draw>
+    static QImage OnScreen(QPointF at, double scale, Draw draw) {
+        QImage image(200, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        p.translate(at);
+        p.scale(scale, scale);
+        draw(p);
+        return image;
+    }
+    // The clip painted as the scene paints it.
+    static QImage Painted(Clip& clip, QPointF at, double scale) {
+        return OnScreen(at, scale, [&](QPainter& p) { clip.paint(&p, nullptr, nullptr); });
+    }
+    // The same frame drawn layer by layer, straight on the screen.
+    QImage Layered(const QString& cls, int frame, QPointF at, double scale) const {
+        return OnScreen(at, scale, [&](QPainter& p) { library->PaintFrame(p, *library->Class(cls), frame); });
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AssetLibrary> library;
+};
+
+// The largest difference of a colour channel between two pictures of one size.
+int MostDifferent(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+TEST_F(FrameDrawings, AClipAtAFractionOfAPixelLooksAsItsLayersDrawnStraight) {
+    // Blended once into the drawing and once onto the screen, a colour may differ by rounding.
+    constexpr int kRounding = 2;
+    struct Case {
+        QPointF at;
+        double scale;
+    };
+    for (const Case& c : {Case{{10, 10}, 1.0}, Case{{10.25, 7.5}, 1.0}, Case{{3.7, 4.2}, 1.5625}, Case{{0.4, 0.6}, 2.0}}) {
+        // Drawn first at this place: a drawing kept from another place would be blitted whole.
+        library = std::make_unique<AssetLibrary>(dir.path());
+        Clip clip(*library, "Card");
+        EXPECT_LE(MostDifferent(Painted(clip, c.at, c.scale), Layered("Card", 1, c.at, c.scale)), kRounding)
+            << c.at.x() << "," << c.at.y() << " x" << c.scale;
+    }
+}
+
+TEST_F(FrameDrawings, ClipsOfOneClassShareADrawingPerFrameAndScale) {
+    Clip first(*library, "Card"), second(*library, "Card");
+    Painted(first, {10, 10}, 1.0);
+    const int kept = library->Pictures().Count();
+    ASSERT_GE(kept, 1);
+    // Another clip of the class, elsewhere on the screen or gliding by a fraction: blitted.
+    Painted(second, {40, 20}, 1.0);
+    Painted(second, {40.4, 20.3}, 1.0);
+    EXPECT_EQ(library->Pictures().Count(), kept);
+    // Another scale or another frame is a drawing of its own.
+    Painted(second, {40, 20}, 1.5);
+    EXPECT_EQ(library->Pictures().Count(), kept + 1);
+    second.ShowFrame(2);
+    Painted(second, {40, 20}, 1.5);
+    EXPECT_EQ(library->Pictures().Count(), kept + 2);
+    // Moved by a fraction, the shared drawing lands at the nearest whole pixel: the same pixels
+    // one pixel over, never resampled.
+    const QImage here = Painted(first, {10, 10}, 1.0);
+    const QImage moved = Painted(first, {11.2, 10}, 1.0);
+    EXPECT_EQ(here.copy(0, 0, 150, 120), moved.copy(1, 0, 150, 120));
+}
+
+}  // namespace
