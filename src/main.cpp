@@ -17,7 +17,28 @@
 #include <QApplication>
 #include <QScreen>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Pictures and frame drawings are large blocks, made and freed as pages come and go. Given
+// memory of their own, each goes back to the system when freed; by default the allocator raises
+// that threshold after the first such free and keeps later ones in its heap, which then grows
+// with every tour and never shrinks.
+constexpr int kOwnMappingBytes = 256 * 1024;
+
+void KeepLargeBlocksApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    KeepLargeBlocksApart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DayTiles"));
     QApplication::setOrganizationName(QStringLiteral("DayTiles"));

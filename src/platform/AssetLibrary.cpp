@@ -269,7 +269,7 @@ bool AssetLibrary::IsPicture(const ClipClass& cls, int frame) {
 
 void AssetLibrary::SizePictureCache(QSizeF screen) const {
     const double screenBytes = screen.width() * screen.height() * 4;
-    pictures_.SetLimit(std::max(kMinCacheBytes, qint64(kScreensCached * screenBytes)));
+    pictures_.SetLimit(std::clamp(qint64(kScreensCached * screenBytes), kMinCacheBytes, kMaxCacheBytes));
     QPixmapCache::setCacheLimit(int(std::max(kMinCacheBytes, qint64(kScreensInQtCache * screenBytes)) / 1024));
 }
 
