@@ -39,13 +39,13 @@ void KeepLargeBlocksApart() {
 
 int main(int argc, char** argv) {
     KeepLargeBlocksApart();
+    // The library is read on a thread of its own while the application connects to the screen.
+    AssetLibrary assets;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DayTiles"));
     QApplication::setOrganizationName(QStringLiteral("DayTiles"));
 
     StderrTrace trace;
-    AssetLibrary assets;
-    for (const QString& e : assets.Errors()) trace.Line(e);
     AddressStore address;
     SystemClock clock;
     AppStorage storage(AppStorage::DefaultFolder(), trace);
@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     view.setWindowTitle(QStringLiteral("DayTiles"));
     view.resize(size);
     view.show();
+    for (const QString& e : assets.Errors()) trace.Line(e);
     root.StartNow();
     return app.exec();
 }

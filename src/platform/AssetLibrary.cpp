@@ -1,5 +1,6 @@
 #include "AssetLibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -119,17 +121,52 @@ std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStr
 
 }  // namespace
 
-AssetLibrary::AssetLibrary(const QString& root) {
-    LoadFonts();
-    Load(root);
+AssetLibrary::AssetLibrary(const QString& root) : loader_([this, root] { Load(root); }) {}
+
+AssetLibrary::~AssetLibrary() {
+    if (loader_.joinable()) loader_.join();
 }
 
-AssetLibrary::~AssetLibrary() = default;
+void AssetLibrary::Finish() const {
+    if (loader_.joinable()) loader_.join();
+    // Fonts are installed once there is an application to install them in.
+    if (!QCoreApplication::instance()) return;
+    LoadFonts();
+    ready_ = true;
+}
+
+namespace {
+
+// The rules the system's configuration applies to the bundled fonts: slight hinting,
+// antialiasing and the default LCD filter. Nothing else is configured: no font folders.
+constexpr char kBundledFontsConfig[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="pattern"><edit name="hintstyle" mode="append"><const>hintslight</const></edit></match>
+  <match target="pattern"><edit name="antialias" mode="append"><bool>true</bool></edit></match>
+  <match target="pattern"><edit name="lcdfilter" mode="append"><const>lcddefault</const></edit></match>
+</fontconfig>
+)";
+
+// Every word the app draws is in one of its bundled fonts, so fontconfig is set up with those
+// alone: reading the system's configuration and the caches of all its fonts took a good part of
+// the start-up, and every text layout searched them for fallbacks.
+void UseBundledFontsOnly() {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return;
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kBundledFontsConfig), FcTrue) &&
+        FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config);  // the current configuration keeps a reference of its own
+}
+
+}  // namespace
 
 void AssetLibrary::LoadFonts() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
+    UseBundledFontsOnly();
     for (const char* f : {":/fonts/Andika-Bold.ttf", ":/fonts/NotoNaskhArabic-Bold.ttf"}) {
         if (QFile::exists(QString::fromLatin1(f))) QFontDatabase::addApplicationFont(QString::fromLatin1(f));
     }
@@ -205,10 +242,11 @@ void AssetLibrary::LoadStrings(const QString& path) {
 }
 
 std::shared_ptr<const ClipClass> AssetLibrary::Class(const QString& name) const {
-    return classes_.value(name);
+    return Ready().classes_.value(name);
 }
 
 QString AssetLibrary::Text(const QString& key, const QString& lang) const {
+    Ready();
     const auto it = strings_.constFind(key);
     const int col = kLanguages.indexOf(lang);
     if (it == strings_.constEnd() || col < 0) return key;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QPainter;
@@ -63,22 +64,24 @@ struct ClipClass {
 class AssetLibrary {
 public:
     // Reads the library files (library/*.json) and string tables (strings/*.tsv) under the
-    // given resource root.
+    // given resource root, on a thread of its own: the library may be made before the
+    // application, and is read while the application connects to the screen. It is waited
+    // for, and the bundled fonts are installed, when first used.
     explicit AssetLibrary(const QString& root = QStringLiteral(":/assets"));
     ~AssetLibrary();
     AssetLibrary(const AssetLibrary&) = delete;
     AssetLibrary& operator=(const AssetLibrary&) = delete;
 
-    bool IsValid() const { return errors_.isEmpty(); }
-    QStringList Errors() const { return errors_; }
+    bool IsValid() const { return Ready().errors_.isEmpty(); }
+    QStringList Errors() const { return Ready().errors_; }
 
     std::shared_ptr<const ClipClass> Class(const QString& name) const;
-    bool HasClass(const QString& name) const { return classes_.contains(name); }
-    QStringList ClassNames() const { return classes_.keys(); }
+    bool HasClass(const QString& name) const { return Ready().classes_.contains(name); }
+    QStringList ClassNames() const { return Ready().classes_.keys(); }
 
     // A string of the strings table in fr, en, ar or lb; the key itself when missing.
     QString Text(const QString& key, const QString& lang) const;
-    bool HasText(const QString& key) const { return strings_.contains(key); }
+    bool HasText(const QString& key) const { return Ready().strings_.contains(key); }
 
     // Whether a sound asset of this name is bundled.
     bool HasSound(const QString& name) const;
@@ -118,12 +121,19 @@ private:
     // Qt's own pixmap cache keeps only the drawings of clips that draw themselves.
     static constexpr double kScreensInQtCache = 1;
 
+    // The library once read, with the fonts installed.
+    const AssetLibrary& Ready() const {
+        if (!ready_) Finish();
+        return *this;
+    }
+    void Finish() const;
     void Load(const QString& root);
     void LoadClasses(const QString& path);
     void LoadStrings(const QString& path);
-    void LoadFonts();
+    static void LoadFonts();
     void PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const;
 
+    mutable bool ready_ = false;
     QHash<QString, std::shared_ptr<ClipClass>> classes_;
     QHash<QString, QStringList> strings_;  // key -> fr, en, ar, lb
     QStringList errors_;
@@ -131,4 +141,6 @@ private:
     mutable PictureCache pictures_{kMinCacheBytes};
     // While a frame's drawing is made, its pictures are drawn into it without being kept apart.
     mutable bool drawingFrame_ = false;
+    // Declared last: the thread starts once every member it fills is made.
+    mutable std::thread loader_;
 };
