@@ -35,12 +35,14 @@ function(daytiles_add_assets target)
     find_package(Qt6 REQUIRED COMPONENTS Core)
   endif()
 
-  # Fonts come from the Debian packages fonts-sil-andika and fonts-noto-core.
+  # Fonts come from the Debian packages fonts-sil-andika, fonts-noto-core and fonts-dejavu-core
+  # (fontconfig falls back on DejaVu Sans for what Noto Naskh Arabic lacks, such as the ellipsis).
   find_file(DAYTILES_FONT_ANDIKA Andika-Bold.ttf PATHS /usr/share/fonts/truetype/andika NO_DEFAULT_PATH)
   find_file(DAYTILES_FONT_NASKH NotoNaskhArabic-Bold.ttf PATHS /usr/share/fonts/truetype/noto NO_DEFAULT_PATH)
-  foreach(font DAYTILES_FONT_ANDIKA DAYTILES_FONT_NASKH)
+  find_file(DAYTILES_FONT_DEJAVU DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+  foreach(font DAYTILES_FONT_ANDIKA DAYTILES_FONT_NASKH DAYTILES_FONT_DEJAVU)
     if(NOT ${font})
-      message(FATAL_ERROR "${font} not found: run scripts/install-deps (fonts-sil-andika, fonts-noto-core)")
+      message(FATAL_ERROR "${font} not found: run scripts/install-deps (fonts-sil-andika, fonts-noto-core, fonts-dejavu-core)")
     endif()
   endforeach()
 
@@ -97,7 +99,7 @@ function(daytiles_add_assets target)
   file(GLOB string_files CONFIGURE_DEPENDS "${assets}/strings/*.tsv")
   list(SORT library_files)
   list(SORT string_files)
-  set(static ${library_files} ${string_files} "${DAYTILES_FONT_ANDIKA}" "${DAYTILES_FONT_NASKH}")
+  set(static ${library_files} ${string_files} "${DAYTILES_FONT_ANDIKA}" "${DAYTILES_FONT_NASKH}" "${DAYTILES_FONT_DEJAVU}")
   foreach(file IN LISTS library_files)
     get_filename_component(leaf "${file}" NAME)
     string(APPEND manifest "assets/library/${leaf}\t${file}\n")
@@ -109,8 +111,9 @@ function(daytiles_add_assets target)
   endforeach()
   string(APPEND manifest
     "fonts/Andika-Bold.ttf\t${DAYTILES_FONT_ANDIKA}\n"
-    "fonts/NotoNaskhArabic-Bold.ttf\t${DAYTILES_FONT_NASKH}\n")
-  foreach(font_licence "Andika|fonts-sil-andika" "NotoNaskhArabic|fonts-noto-core")
+    "fonts/NotoNaskhArabic-Bold.ttf\t${DAYTILES_FONT_NASKH}\n"
+    "fonts/DejaVuSans-Bold.ttf\t${DAYTILES_FONT_DEJAVU}\n")
+  foreach(font_licence "Andika|fonts-sil-andika" "NotoNaskhArabic|fonts-noto-core" "DejaVuSans|fonts-dejavu-core")
     string(REPLACE "|" ";" font_licence "${font_licence}")
     list(GET font_licence 0 font)
     list(GET font_licence 1 package)

@@ -167,7 +167,7 @@ void AssetLibrary::LoadFonts() {
     if (loaded) return;
     loaded = true;
     UseBundledFontsOnly();
-    for (const char* f : {":/fonts/Andika-Bold.ttf", ":/fonts/NotoNaskhArabic-Bold.ttf"}) {
+    for (const char* f : {":/fonts/Andika-Bold.ttf", ":/fonts/NotoNaskhArabic-Bold.ttf", ":/fonts/DejaVuSans-Bold.ttf"}) {
         if (QFile::exists(QString::fromLatin1(f))) QFontDatabase::addApplicationFont(QString::fromLatin1(f));
     }
 }

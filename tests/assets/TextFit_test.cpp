@@ -2,7 +2,10 @@
 #include "platform/AssetLibrary.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -115,6 +118,36 @@ TEST(TextFit, EveryTextOfTheLibraryShowsWholeInEveryLanguage) {
     ASSERT_TRUE(lib.IsValid());
     ASSERT_GT(TextLayerCount(lib), 100) << "the library's texts were not read";
     for (const TextFault& f : TextFaults(lib)) ADD_FAILURE() << Describe(f);
+}
+
+// Every glyph of every text of the library comes from one of the bundled fonts, none missing:
+// the app sets fontconfig up with those alone, so a character none of them has would show as a
+// box instead of falling back to a font of the system.
+TEST(TextFit, EveryTextOfTheLibraryIsDrawnWithTheBundledFontsAlone) {
+    const AssetLibrary& lib = Harness::Assets();
+    const QStringList bundled = {QStringLiteral("Andika"), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")};
+    int texts = 0;
+    for (const QString& name : lib.ClassNames())
+        for (const auto& frame : lib.Class(name)->frames)
+            for (const ClipLayer& layer : frame) {
+                if (layer.kind != ClipLayer::Kind::Text) continue;
+                const QString text = lib.Text(layer.textKey, layer.lang);
+                QTextLayout layout(text, AssetLibrary::FittedFont(layer, text, layer.box.value_or(lib.Class(name)->bounds).width()));
+                layout.setTextOption(AssetLibrary::TextOptionFor(layer));
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(1e6);
+                layout.endLayout();
+                ++texts;
+                for (const QGlyphRun& run : layout.glyphRuns()) {
+                    const QString family = run.rawFont().familyName();
+                    EXPECT_TRUE(bundled.contains(family)) << name.toStdString() << " " << layer.textKey.toStdString() << " ("
+                                                          << layer.lang.toStdString() << "): " << family.toStdString();
+                    for (quint32 glyph : run.glyphIndexes())
+                        EXPECT_NE(glyph, 0u) << name.toStdString() << " " << layer.textKey.toStdString() << " ("
+                                             << layer.lang.toStdString() << "): a character no bundled font has";
+                }
+            }
+    EXPECT_GT(texts, 100) << "the library's texts were not read";
 }
 
 // A small library of its own, written to a folder: the check finds a caption outside the bounds
