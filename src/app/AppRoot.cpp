@@ -103,6 +103,7 @@ void AppRoot::EnterFrameHandler() {
         no->SetHandler(PointerType::Tap, [this](PointerEvent&) { ResetAborted(); });
     backgroundsprite = new FilledRect(QSizeF(mywidth, myheight), Qt::black);
     backgroundsprite->SetName(QStringLiteral("backgroundsprite"));
+    backgroundsprite->SetVeil(true);
     // The veil is the topmost clip under any point, so presses and releases end on it; moves
     // are stopped there too, so nothing beneath follows the pointer.
     backgroundsprite->SetHandler(PointerType::Move, [](PointerEvent& e) { e.StopPropagation(); });

@@ -247,9 +247,27 @@ void Clip::SetFading(bool fading) {
     ApplyAlpha();
 }
 
+void Clip::SetVeil(bool veil) {
+    veil_ = veil;
+    ShowBackdrop();
+}
+
+void Clip::SetAlphaTweened(bool tweened) {
+    if (tweened == alphaTweened_) return;
+    alphaTweened_ = tweened;
+    ShowBackdrop();
+}
+
+void Clip::ShowBackdrop() {
+    auto* stage = dynamic_cast<Stage*>(scene());
+    if (!stage || (!veil_ && !alphaTweened_)) return;
+    stage->SetVeilFading(this, veil_ && alphaTweened_ && alpha_ > 0 && alpha_ < 1);
+}
+
 bool Clip::DrawnAsLayer() const { return dynamic_cast<FadeLayer*>(graphicsEffect()) != nullptr; }
 
 void Clip::ApplyAlpha() {
+    if (veil_) ShowBackdrop();
     // Only during a fade: a group that rests half shown (a disabled button) keeps the look of
     // its pictures blended one by one. At 0 and 1 the layer is dropped with its memory.
     auto* layer = dynamic_cast<FadeLayer*>(graphicsEffect());

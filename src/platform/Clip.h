@@ -71,6 +71,12 @@ public:
     // changes inside on every frame is blended picture by picture instead.
     void SetFading(bool fading);
     bool DrawnAsLayer() const;
+    // A veil over a page (a dialog's dark backdrop): while a tween takes its alpha, what lies
+    // beneath it is drawn once as one picture, and each frame draws only the veil and what is
+    // above it (VeilBackdrop).
+    void SetVeil(bool veil);
+    // Whether a tween takes the clip's alpha now (the tweener says so).
+    void SetAlphaTweened(bool tweened);
     bool Visible() const { return isVisible(); }
     void SetVisible(bool v) { setVisible(v); }
     // The box of the clip's art and its visible children, in the given clip's coordinates
@@ -134,6 +140,7 @@ private:
     bool TurnedPicture() const;
     void PaintTurned(QPainter& painter);
     void ApplyAlpha();
+    void ShowBackdrop();
 
     QString className_;
     std::shared_ptr<const ClipClass> def_;
@@ -147,6 +154,8 @@ private:
     bool mouseChildren_ = true;
     double alpha_ = 1;
     bool fading_ = false;
+    bool veil_ = false;
+    bool alphaTweened_ = false;
     bool layerRefused_ = false;
     std::map<PointerType, Handler> handlers_;
     // The drawing of a turned picture at screen pixels, and the turn it was made for.

@@ -2,6 +2,7 @@
 
 #include "Screen.h"
 #include "Stage.h"
+#include "VeilBackdrop.h"
 
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -106,6 +107,21 @@ QList<QRect> StageView::PaintParts(const QRegion& region) {
 }
 
 void StageView::paintEvent(QPaintEvent* e) {
+    // While a veil fades, the page beneath it is one picture: blitted as the background.
+    VeilBackdrop* backdrop = stage_.Backdrop();
+    if (backdrop) backdrop->BeginPaint(viewport(), e->region(), renderHints());
+    PaintRegion(e);
+    if (backdrop) backdrop->EndPaint();
+}
+
+void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
+    VeilBackdrop* backdrop = stage_.Backdrop();
+    const auto drawDefault = [this](QPainter* p, const QRectF& r) { QGraphicsView::drawBackground(p, r); };
+    if (backdrop) backdrop->DrawBackground(painter, rect, drawDefault);
+    else drawDefault(painter, rect);
+}
+
+void StageView::PaintRegion(QPaintEvent* e) {
     // Qt's raster engine blends a picture in one piece only under a clip of one rectangle; under
     // a clip of several (a letter falling here, the cart gliding there) it blends span by span
     // through its thread pool, which costs more than the pixels. So each part of the changed

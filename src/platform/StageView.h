@@ -22,6 +22,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 public:
     // The rectangles a region of changed pixels is drawn in, one at a time: its own rectangles,
@@ -29,6 +30,8 @@ public:
     static QList<QRect> PaintParts(const QRegion& region);
 
 private:
+    void PaintRegion(QPaintEvent* e);
+
     Stage& stage_;
     ViewScreen& screen_;
 };

@@ -52,13 +52,16 @@ QList<Tween*> TweensOf(const Clip* clip) { return clip->findChildren<Tween*>(Qt:
 // a value between leaves it as it is, so it looks at its end as it always did.
 void MarkFading(Clip* clip) {
     bool fading = false;
+    bool tweened = false;
     for (const Tween* t : TweensOf(clip)) {
         if (t->state() != QAbstractAnimation::Running || t->PropertyName() != PropertyName(Tweener::Property::Alpha))
             continue;
+        tweened = true;
         const double end = t->endValue().toDouble();
         if (end <= 0 || end >= 1) fading = true;
     }
     clip->SetFading(fading);
+    clip->SetAlphaTweened(tweened);
 }
 
 }  // namespace
@@ -89,6 +92,7 @@ void Tweener::KillTweensOf(Clip* clip) {
         a->deleteLater();
     }
     clip->SetFading(false);
+    clip->SetAlphaTweened(false);
 }
 
 bool Tweener::Retarget(Clip* clip, Property property, double end) {

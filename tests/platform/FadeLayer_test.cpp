@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "Swatch.h"
 #include "VirtualTime.h"
 #include "platform/Clip.h"
 #include "platform/FadeLayer.h"
@@ -19,26 +20,6 @@ namespace {
 using P = Tweener::Property;
 
 constexpr QSize kScreen{200, 100};
-
-// A clip that draws itself in one colour and repaints when told, as the board's drawing and the
-// typed text do.
-class Swatch : public Clip {
-public:
-    explicit Swatch(QColor colour) : Clip(QStringLiteral("Swatch")), colour_(colour) {
-        setFlag(QGraphicsItem::ItemHasNoContents, false);
-        SetOwnBounds(QRectF(0, 0, 20, 20));
-    }
-    void Repaint(QColor colour) {
-        colour_ = colour;
-        update();
-    }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        painter->fillRect(OwnBounds(), colour_);
-    }
-
-private:
-    QColor colour_;
-};
 
 // A white screen with a group of two overlapping rectangles (red, and blue half over it) and a
 // swatch, drawn by the app's own view.

@@ -41,6 +41,7 @@ Clip* Named(const Clip* parent, const QString& name) { return parent ? parent->C
 PlanerPage::PlanerPage(Services& services) : Page(services, QStringLiteral("PlanerPage")) {
     itemadder = Child(QStringLiteral("itemadder"));
     itemdialog = Named(itemadder, QStringLiteral("itemdialog"));
+    if (Clip* backlayer = Named(itemadder, QStringLiteral("backlayer"))) backlayer->SetVeil(true);
     if (itemdialog) {
         if (const Clip* art = itemdialog->Child(QStringLiteral("writetext")))
             writetext = itemdialog->Install(QStringLiteral("writetext"), new TextField(services.assets, art->ClassName()));

@@ -1,0 +1,184 @@
+#include "VeilBackdrop.h"
+
+#include "Clip.h"
+
+#include <QGraphicsEffect>
+#include <QGraphicsScene>
+#include <QWidget>
+
+// Put on each group beneath a veil: draws nothing while the backdrop's picture shows, draws the
+// group into the picture as well as onto the screen while the picture is drawn, and tells the
+// backdrop when something inside the group changed.
+class CoverEffect : public QGraphicsEffect {
+public:
+    explicit CoverEffect(VeilBackdrop* owner) : owner_(owner) {}
+
+    void Release() { owner_ = nullptr; }
+
+protected:
+    void draw(QPainter* painter) override {
+        if (owner_ && owner_->state_ == VeilBackdrop::State::Showing) return;
+        if (owner_ && owner_->state_ == VeilBackdrop::State::Recording) {
+            // Qt draws the group with the painter as it set it up for the group.
+            QPainter* recorder = owner_->recorder_;
+            recorder->save();
+            recorder->setWorldTransform(painter->worldTransform());
+            recorder->setOpacity(painter->opacity());
+            drawSource(recorder);
+            recorder->restore();
+        }
+        drawSource(painter);
+    }
+    void sourceChanged(ChangeFlags flags) override {
+        if (owner_ && (flags & (SourceInvalidated | SourceBoundingRectChanged | SourceDetached))) owner_->Stale();
+    }
+
+private:
+    VeilBackdrop* owner_;
+};
+
+VeilBackdrop::VeilBackdrop(Clip* veil) : veil_(veil) {
+    // The covers go on at once: Qt tells each of its group before the next paint, which can
+    // then draw the picture.
+    QList<QGraphicsItem*> groups, parents;
+    if (!Beneath(groups, parents)) {
+        refused_ = true;
+        return;
+    }
+    Cover(groups);
+    groups_ = groups;
+}
+
+VeilBackdrop::~VeilBackdrop() {
+    delete recorder_;
+    Uncover();
+}
+
+bool VeilBackdrop::Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents) const {
+    QGraphicsItem* at = veil_.data();
+    if (!at || !at->scene()) return false;
+    for (; at; at = at->parentItem()) {
+        // A child drawn behind its parent lies beneath the parent's own art.
+        if (at->flags() & QGraphicsItem::ItemStacksBehindParent) return false;
+        QGraphicsItem* parent = at->parentItem();
+        QList<QGraphicsItem*> siblings;
+        if (parent) {
+            // A parent that draws, or that is drawn as a layer, draws the veil with its page.
+            const auto* clip = dynamic_cast<const Clip*>(parent);
+            const bool draws = !(parent->flags() & QGraphicsItem::ItemHasNoContents) && (!clip || clip->HasOwnArt());
+            if (draws || parent->graphicsEffect()) return false;
+            siblings = parent->childItems();  // in stacking order, bottom first
+            parents << parent;
+        } else {
+            for (QGraphicsItem* i : at->scene()->items(Qt::AscendingOrder))
+                if (!i->parentItem()) siblings << i;
+        }
+        for (QGraphicsItem* s : siblings) {
+            if (s == at) break;
+            // A group with an effect of its own (a fading group) cannot take a cover.
+            if (s->graphicsEffect() && !dynamic_cast<CoverEffect*>(s->graphicsEffect())) return false;
+            groups << s;
+        }
+    }
+    return true;
+}
+
+void VeilBackdrop::Cover(const QList<QGraphicsItem*>& groups) {
+    QList<QPair<QGraphicsItem*, QPointer<CoverEffect>>> kept;
+    for (auto& [item, cover] : covers_) {
+        if (!cover) continue;
+        if (groups.contains(item)) kept << qMakePair(item, cover);
+        else item->setGraphicsEffect(nullptr);
+    }
+    covers_ = kept;
+    for (QGraphicsItem* g : groups) {
+        if (g->graphicsEffect()) continue;
+        auto* cover = new CoverEffect(this);
+        g->setGraphicsEffect(cover);
+        covers_ << qMakePair(g, QPointer<CoverEffect>(cover));
+    }
+}
+
+void VeilBackdrop::Uncover() {
+    for (auto& [item, cover] : covers_) {
+        if (!cover) continue;
+        cover->Release();
+        item->setGraphicsEffect(nullptr);
+    }
+    covers_.clear();
+    groups_.clear();
+}
+
+void VeilBackdrop::Refuse() {
+    refused_ = true;
+    state_ = State::PassThrough;
+    Uncover();
+    picture_ = QImage();
+}
+
+void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints) {
+    state_ = State::PassThrough;
+    if (refused_) return;
+    QList<QGraphicsItem*> groups, parents;
+    if (!Beneath(groups, parents)) {
+        Refuse();
+        return;
+    }
+    if (groups != groups_) {
+        Cover(groups);
+        groups_ = groups;
+        stale_ = true;
+        // Qt tells a new cover of its group once it has handled the change; the picture is
+        // drawn after that, on the next paint.
+        viewport->update();
+        return;
+    }
+    // The picture holds the groups where they stood: a move of one of them or of a parent
+    // needs a new one.
+    QList<QTransform> placed;
+    for (const QGraphicsItem* i : parents) placed << i->sceneTransform();
+    for (const QGraphicsItem* i : groups) placed << i->sceneTransform();
+    if (placed != placed_) {
+        placed_ = placed;
+        stale_ = true;
+    }
+    const double ratio = viewport->devicePixelRatioF();
+    const QSize size = (QSizeF(viewport->size()) * ratio).toSize();
+    if (picture_.size() != size) stale_ = true;
+    if (!stale_) {
+        state_ = State::Showing;
+        drawnInARow_ = 0;
+        return;
+    }
+    if (drawnInARow_ >= kThrashingDrawings) {
+        Refuse();
+        return;
+    }
+    // The picture is drawn along with a paint of the whole view.
+    if (!region.contains(viewport->rect())) {
+        viewport->update();
+        return;
+    }
+    picture_ = QImage(size, QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
+    recorder_ = new QPainter(&picture_);
+    recorder_->setRenderHints(hints);
+    state_ = State::Recording;
+    stale_ = false;
+    ++drawings_;
+    ++drawnInARow_;
+}
+
+void VeilBackdrop::EndPaint() {
+    delete recorder_;
+    recorder_ = nullptr;
+    state_ = State::Outside;
+}
+
+void VeilBackdrop::BlitPicture(QPainter* painter) {
+    painter->save();
+    painter->resetTransform();
+    painter->setOpacity(1);
+    painter->drawImage(QPointF(), picture_);
+    painter->restore();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QList>
+#include <QPointer>
+#include <QRegion>
+#include <QTransform>
+
+class Clip;
+class CoverEffect;
+class QGraphicsItem;
+class QWidget;
+
+// What lies beneath a veil while the veil fades in or out over a page, drawn as one picture.
+// Everything stacked below the veil is drawn once, together with the view's background, into a
+// picture of the whole view; each frame of the fade blits that picture and draws only the veil
+// and what lies above it (the dialog). Each group beneath keeps a cover that draws nothing while
+// the picture shows, and reports any change inside the group: the picture is then drawn again.
+// A page that changes beneath on every frame (a pendulum) is drawn item by item again for the
+// rest of that fade. The picture is dropped with the backdrop when the fade ends.
+class VeilBackdrop {
+public:
+    explicit VeilBackdrop(Clip* veil);
+    ~VeilBackdrop();
+    VeilBackdrop(const VeilBackdrop&) = delete;
+    VeilBackdrop& operator=(const VeilBackdrop&) = delete;
+
+    Clip* Veil() const { return veil_; }
+    // Given up for the rest of this fade: the page beneath changed on frame after frame, or it
+    // cannot be drawn apart from the veil (a fading group in the way, a parent with art of its own).
+    bool Refused() const { return refused_; }
+    // How many times the picture has been drawn.
+    int Drawings() const { return drawings_; }
+    bool Holds() const { return !picture_.isNull() && !stale_; }
+
+    // The view's side. A paint of the view over the given region starts: the backdrop checks
+    // that what lies beneath is still what it drew, and draws its picture along with this paint
+    // when it needs one and the paint covers the whole view; otherwise it asks the view for a
+    // paint of the whole view.
+    void BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints);
+    void EndPaint();
+    // Draws the view's background: the picture while it holds, else the given default (which it
+    // also records while it draws its picture).
+    template <class Default>
+    void DrawBackground(QPainter* painter, const QRectF& rect, Default drawDefault) {
+        if (state_ == State::Showing) {
+            BlitPicture(painter);
+            return;
+        }
+        drawDefault(painter, rect);
+        if (state_ == State::Recording) drawDefault(recorder_, QRectF(QPointF(), picture_.deviceIndependentSize()));
+    }
+
+private:
+    friend class CoverEffect;
+    enum class State { Outside, PassThrough, Recording, Showing };
+
+    // The groups stacked below the veil, and the veil's parents, as they stand now; false when
+    // the page cannot be drawn apart from the veil.
+    bool Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents) const;
+    void Cover(const QList<QGraphicsItem*>& groups);
+    void Uncover();
+    void Refuse();
+    void BlitPicture(QPainter* painter);
+    void Stale() { stale_ = true; }
+
+    QPointer<Clip> veil_;
+    // Each covered group with its cover (gone when Qt deleted it with its group).
+    QList<QPair<QGraphicsItem*, QPointer<CoverEffect>>> covers_;
+    QList<QGraphicsItem*> groups_;
+    QList<QGraphicsItem*> parents_;
+    QList<QTransform> placed_;
+    QImage picture_;
+    QPainter* recorder_ = nullptr;
+    State state_ = State::Outside;
+    bool stale_ = true;
+    bool refused_ = false;
+    int drawings_ = 0;
+    int drawnInARow_ = 0;
+    static constexpr int kThrashingDrawings = 3;
+};

@@ -1,0 +1,369 @@
+#include "Harness.h"
+#include "app/AppRoot.h"
+#include "Swatch.h"
+#include "VirtualTime.h"
+#include "platform/Clip.h"
+#include "platform/FilledRect.h"
+#include "platform/Screen.h"
+#include "platform/Stage.h"
+#include "platform/StageView.h"
+#include "platform/Tweener.h"
+#include "platform/VeilBackdrop.h"
+
+#include <QImage>
+#include <QGraphicsView>
+#include <QPainter>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using P = Tweener::Property;
+
+constexpr QSize kScreen{200, 100};
+
+// A page of a red tile and a swatch in a container, a black veil over the page with a blue
+// dialog on it, and a green panel beside the page above everything, drawn by the app's view.
+class PlatformVeilBackdrop : public VirtualTime {
+protected:
+    void SetUp() override {
+        VirtualTime::SetUp();
+        stage = std::make_unique<Stage>();
+        screen = std::make_unique<ViewScreen>(QSizeF(kScreen));
+        view = std::make_unique<StageView>(*stage, *screen);
+        view->resize(kScreen);
+        view->setBackgroundBrush(Qt::white);
+        // A plain view of the same stage draws every item as Qt does, the covers letting it through.
+        reference = std::make_unique<QGraphicsView>(stage.get());
+        reference->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        reference->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        reference->setFrameShape(QFrame::NoFrame);
+        reference->setRenderHints(view->renderHints());
+        reference->setBackgroundBrush(Qt::white);
+        reference->resize(kScreen);
+        root = new Clip(QStringLiteral("Root"));
+        stage->SetRoot(root);
+        page = new Clip(QStringLiteral("Page"));
+        root->AddChild(page);
+        tile = new FilledRect(QSizeF(40, 40), Qt::red);
+        tile->SetPosition(10, 10);
+        page->AddChild(tile);
+        inner = new Clip(QStringLiteral("Inner"));
+        inner->SetPosition(100, 10);
+        page->AddChild(inner);
+        swatch = new Swatch(Qt::green);
+        inner->AddChild(swatch);
+        veil = new FilledRect(QSizeF(kScreen), Qt::black);
+        veil->SetVeil(true);
+        veil->SetAlpha(0);
+        page->AddChild(veil);
+        dialog = new FilledRect(QSizeF(40, 40), Qt::blue);
+        dialog->SetPosition(60, 30);
+        page->AddChild(dialog);
+        panel = new FilledRect(QSizeF(30, 30), Qt::green);
+        panel->SetPosition(170, 0);
+        root->AddChild(panel);
+        // Each view has drawn the stage once before the fades start.
+        Screen();
+        ItemByItem();
+    }
+    void TearDown() override {
+        reference.reset();
+        view.reset();
+        stage.reset();
+        VirtualTime::TearDown();
+    }
+
+public:
+    // What the view shows once Qt has handled the changes, as before every frame of the app.
+    QImage Screen() {
+        ProcessEvents();
+        return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The view drawing one part of the screen, as a frame of the app draws what changed.
+    QImage Part(const QRegion& region, const QImage& under) {
+        QImage image = under;
+        ProcessEvents();
+        view->viewport()->render(&image, QPoint(), region);
+        return image;
+    }
+    // The screen drawn item by item, as without a backdrop.
+    QImage ItemByItem() {
+        ProcessEvents();
+        reference->resize(view->size());
+        reference->setSceneRect(view->sceneRect());
+        return reference->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    VeilBackdrop* Backdrop() { return stage->Backdrop(); }
+    int Drawings() { return Backdrop() ? Backdrop()->Drawings() : -1; }
+    // Half way through the veil's half-second fade to half strength.
+    void HalfVeiled() {
+        Tweener::To(veil, P::Alpha, 0.5, 0.5);
+        Advance(250);
+    }
+
+    std::unique_ptr<Stage> stage;
+    std::unique_ptr<ViewScreen> screen;
+    std::unique_ptr<StageView> view;
+    std::unique_ptr<QGraphicsView> reference;
+    Clip* root = nullptr;
+    Clip* page = nullptr;
+    FilledRect* tile = nullptr;
+    Clip* inner = nullptr;
+    Swatch* swatch = nullptr;
+    FilledRect* veil = nullptr;
+    FilledRect* dialog = nullptr;
+    FilledRect* panel = nullptr;
+};
+
+// The backdrop exists only while a tween takes the veil's alpha; the clips read as ever.
+TEST_F(PlatformVeilBackdrop, TheBackdropLivesOnlyWhileTheVeilFades) {
+    Screen();
+    EXPECT_EQ(Backdrop(), nullptr) << "a veil at rest";
+    HalfVeiled();
+    ASSERT_NE(Backdrop(), nullptr);
+    EXPECT_EQ(Backdrop()->Veil(), veil);
+    Screen();
+    EXPECT_TRUE(Backdrop()->Holds());
+    EXPECT_NE(tile->graphicsEffect(), nullptr) << "the page beneath is covered";
+    EXPECT_EQ(dialog->graphicsEffect(), nullptr) << "the dialog above is drawn as ever";
+    EXPECT_NEAR(veil->Alpha(), 0.25, 0.05);
+    EXPECT_DOUBLE_EQ(tile->Alpha(), 1);
+    EXPECT_TRUE(tile->Visible());
+    EXPECT_EQ(stage->Dispatcher().HitTest(QPointF(20, 20)), veil) << "a press lands on the veil";
+    EXPECT_EQ(stage->Dispatcher().HitTest(QPointF(70, 40)), dialog);
+    Advance(300);
+    EXPECT_DOUBLE_EQ(veil->Alpha(), 0.5);
+    EXPECT_EQ(Backdrop(), nullptr) << "dropped with its picture when the fade ends";
+    EXPECT_EQ(tile->graphicsEffect(), nullptr);
+    EXPECT_EQ(inner->graphicsEffect(), nullptr);
+    Tweener::To(veil, P::Alpha, 0, 0.5);
+    Advance(200);
+    EXPECT_NE(Backdrop(), nullptr) << "fading out as well";
+    Tweener::KillTweensOf(veil);
+    EXPECT_EQ(Backdrop(), nullptr) << "a stopped fade";
+}
+
+// Only a clip marked as a veil has a backdrop.
+TEST_F(PlatformVeilBackdrop, AClipThatIsNoVeilFadesAsEver) {
+    veil->SetVeil(false);
+    HalfVeiled();
+    EXPECT_EQ(Backdrop(), nullptr);
+    EXPECT_EQ(tile->graphicsEffect(), nullptr);
+}
+
+// The page beneath is drawn once; each frame of the fade blits it and draws the veil and the
+// dialog, exactly as drawing every item would, whole or a part at a time.
+TEST_F(PlatformVeilBackdrop, ThePageIsDrawnOnceAndEachFrameShowsWhatItemsWould) {
+    HalfVeiled();
+    QImage last = Screen();
+    EXPECT_EQ(Drawings(), 1);
+    for (int frame = 0; frame < 4; ++frame) {
+        Advance(16);
+        const QImage now = Screen();
+        EXPECT_NE(now, last) << "the veil darkens, frame " << frame;
+        EXPECT_EQ(now, ItemByItem()) << "frame " << frame;
+        last = Screen();
+    }
+    EXPECT_EQ(Drawings(), 1);
+    const QImage whole = Screen();
+    Advance(16);
+    const QImage next = Screen();
+    const int drawings = Drawings();
+    const QRegion region = QRegion(0, 0, 60, 50) + QRegion(150, 40, 40, 40);
+    const QImage parts = Part(region, whole);
+    for (const QRect& r : region)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ASSERT_EQ(parts.pixel(x, y), next.pixel(x, y)) << "at " << x << "," << y;
+    EXPECT_EQ(Drawings(), drawings) << "a part of the screen blits the picture too";
+}
+
+// Whatever changes beneath the veil mid-fade shows on the next frame, exactly as drawing every
+// item shows it: the picture is never stale.
+struct ChangeCase {
+    const char* name;
+    std::function<void(PlatformVeilBackdrop&)> change;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformVeilBackdropChanges : public PlatformVeilBackdrop, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(PlatformVeilBackdropChanges, AChangeBeneathShowsAtOnce) {
+    HalfVeiled();
+    const QImage before = Screen();
+    ASSERT_EQ(Drawings(), 1);
+    GetParam().change(*this);
+    const QImage shown = Screen();
+    ASSERT_NE(Backdrop(), nullptr);
+    EXPECT_FALSE(Backdrop()->Refused());
+    EXPECT_EQ(shown, ItemByItem()) << "the picture is not stale";
+    EXPECT_NE(shown, before) << "the change shows";
+}
+
+const ChangeCase kChanges[] = {
+    {"TileMoved", [](PlatformVeilBackdrop& t) { t.tile->SetX(20); }},
+    {"TileHidden", [](PlatformVeilBackdrop& t) { t.tile->SetVisible(false); }},
+    {"TileAlpha", [](PlatformVeilBackdrop& t) { t.tile->SetAlpha(0.3); }},
+    {"TileRemoved", [](PlatformVeilBackdrop& t) { t.page->RemoveChild(t.tile); delete t.tile; }},
+    {"GrandchildRepaintsItself", [](PlatformVeilBackdrop& t) { t.swatch->Repaint(Qt::black); }},
+    {"GrandchildMoved", [](PlatformVeilBackdrop& t) { t.swatch->SetY(40); }},
+    {"GroupAddedBeneath",
+     [](PlatformVeilBackdrop& t) {
+         auto* more = new FilledRect(QSizeF(20, 20), Qt::magenta);
+         more->SetPosition(5, 60);
+         more->setParentItem(t.page);
+         more->stackBefore(t.veil);
+     }},
+    {"VeilRaisedOverTheDialog", [](PlatformVeilBackdrop& t) { t.page->AddChild(t.veil); }},
+    {"PageMoved", [](PlatformVeilBackdrop& t) { t.page->SetX(8); }},
+    {"ScreenResized", [](PlatformVeilBackdrop& t) { t.view->resize(180, 90); }},
+};
+INSTANTIATE_TEST_SUITE_P(Changes, PlatformVeilBackdropChanges, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What lies above the veil (a note typed on the dialog, a panel beside the page) is drawn every
+// frame over the picture: its changes show at once.
+TEST_F(PlatformVeilBackdrop, AChangeAboveTheVeilShowsOverThePicture) {
+    auto* note = new Swatch(Qt::yellow);
+    note->SetPosition(65, 35);
+    page->AddChild(note);
+    HalfVeiled();
+    const QImage before = Screen();
+    panel->SetY(20);
+    EXPECT_EQ(Screen(), ItemByItem());
+    EXPECT_EQ(Drawings(), 1) << "a move above the veil keeps the picture";
+    note->Repaint(Qt::cyan);
+    const QImage shown = Screen();
+    EXPECT_EQ(shown, ItemByItem());
+    EXPECT_NE(shown, before);
+}
+
+// A pendulum beneath the veil changes the page on every frame: after a few drawings the page
+// is drawn item by item for the rest of that fade, and every frame still shows it moving.
+TEST_F(PlatformVeilBackdrop, APageThatChangesEveryFrameIsDrawnItemByItem) {
+    HalfVeiled();
+    Tweener::To(tile, P::X, 60, 0.2);
+    QImage last = Screen();
+    for (int frame = 0; frame < 8; ++frame) {
+        Advance(16);
+        const QImage now = Screen();
+        EXPECT_NE(now, last) << "frame " << frame;
+        last = now;
+    }
+    ASSERT_NE(Backdrop(), nullptr);
+    EXPECT_TRUE(Backdrop()->Refused());
+    EXPECT_EQ(tile->graphicsEffect(), nullptr) << "no covers left";
+    EXPECT_EQ(Screen(), ItemByItem());
+}
+
+// A fading group beneath (a panel fading out under the dialog) cannot be covered: no backdrop.
+TEST_F(PlatformVeilBackdrop, AFadingGroupBeneathIsDrawnAsEver) {
+    inner->SetAlpha(1);
+    Tweener::To(inner, P::Alpha, 0, 1.0);
+    HalfVeiled();
+    const QImage shown = Screen();
+    ASSERT_NE(Backdrop(), nullptr);
+    EXPECT_TRUE(Backdrop()->Refused());
+    EXPECT_TRUE(inner->DrawnAsLayer()) << "the group keeps its own layer";
+    EXPECT_EQ(shown, ItemByItem());
+}
+
+// A veil taken off the stage mid-fade (its page closed) takes its backdrop and covers along.
+TEST_F(PlatformVeilBackdrop, AVeilTakenOffTheStageDropsItsBackdrop) {
+    HalfVeiled();
+    Screen();
+    page->RemoveChild(veil);
+    Screen();
+    EXPECT_EQ(Backdrop(), nullptr);
+    EXPECT_EQ(tile->graphicsEffect(), nullptr);
+    delete veil;
+    Advance(300);
+}
+
+// A view set up as the app's, but drawing every item as Qt does (covers let it through).
+std::unique_ptr<QGraphicsView> PlainView(QGraphicsScene& scene, const QGraphicsView& like) {
+    auto view = std::make_unique<QGraphicsView>(&scene);
+    view->setAlignment(like.alignment());
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setRenderHints(like.renderHints());
+    view->setBackgroundBrush(like.backgroundBrush());
+    view->setSceneRect(like.sceneRect());
+    view->resize(like.size());
+    return view;
+}
+
+QImage Grab(QGraphicsView& view) {
+    QCoreApplication::processEvents();
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The app's dialogs over a veil, opened by taps on their pages at a tablet's size: the page
+// beneath is drawn once for the whole fade, every frame shows what drawing every item shows,
+// and the picture goes when the fade ends.
+struct DialogCase {
+    const char* name;
+    const char* address;
+    std::function<void(Harness&)> open;
+    const char* veil;
+};
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformVeilBackdropDialogs : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(PlatformVeilBackdropDialogs, EveryFrameOfTheFadeShowsThePageBeneath) {
+    Harness::Options options;
+    options.screen = QSize(1280, 800);
+    Harness h(options);
+    h.Start();
+    h.Address().Set(GetParam().address);
+    h.Advance(100);
+    StageView view(h.StageScene(), h.ScreenSurface());
+    view.resize(options.screen);
+    const auto plain = PlainView(h.StageScene(), view);
+    Grab(view);
+    Grab(*plain);
+    GetParam().open(h);
+    Clip* veil = h.Find(GetParam().veil);
+    ASSERT_NE(veil, nullptr);
+    QImage last;
+    for (int frame = 0; frame < 6; ++frame) {
+        h.Advance(16);
+        VeilBackdrop* backdrop = h.StageScene().Backdrop();
+        ASSERT_NE(backdrop, nullptr) << "frame " << frame;
+        EXPECT_EQ(backdrop->Veil(), veil);
+        const QImage now = Grab(view);
+        EXPECT_TRUE(backdrop->Holds()) << "frame " << frame;
+        EXPECT_EQ(backdrop->Drawings(), 1) << "frame " << frame;
+        EXPECT_NE(now, last) << "the veil darkens, frame " << frame;
+        EXPECT_EQ(now, Grab(*plain)) << "frame " << frame;
+        last = now;
+    }
+    EXPECT_GT(veil->Alpha(), 0);
+    EXPECT_LT(veil->Alpha(), 0.5);
+    EXPECT_TRUE(veil->Visible());
+    EXPECT_EQ(h.StageScene().Dispatcher().HitTest(h.ToStage(QPointF(20, 20))), veil) << "a press beside the dialog lands on the veil";
+    h.Advance(500);
+    EXPECT_EQ(h.StageScene().Backdrop(), nullptr);
+    EXPECT_DOUBLE_EQ(veil->Alpha(), 0.5);
+    EXPECT_EQ(Grab(view), Grab(*plain)) << "at rest";
+}
+
+const DialogCase kDialogs[] = {
+    {"PlannerDayEditor", "planer?animate=false&language=french&audio=english&season=fall&autocorrect=true",
+     [](Harness& h) { h.TapClip("s3"); }, "itemadder/backlayer"},
+    {"DayChangeOnTheHomeMenu", "page01b?animate=false&language=english&audio=english&season=fall&autocorrect=true",
+     [](Harness& h) {
+         h.Clock().Set(h.Clock().Now().addDays(1));
+         for (int step = 0; step < 4000 && !h.Root().isopen; ++step) h.Advance(16);
+         ASSERT_TRUE(h.Root().isopen);
+     },
+     "/backgroundsprite"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialogs, PlatformVeilBackdropDialogs, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
