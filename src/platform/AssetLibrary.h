@@ -115,7 +115,7 @@ private:
     // The pictures of the pages of a tour fit: each page's background and what stands on it,
     // within a bound on the memory they take on large screens, where the pages of a tour do
     // not all fit and the least recently seen are drawn again.
-    static constexpr double kScreensCached = 6;
+    static constexpr double kScreensCached = 4;
     static constexpr qint64 kMinCacheBytes = 10 * 1024 * 1024;
     static constexpr qint64 kMaxCacheBytes = 64 * 1024 * 1024;
     // Qt's own pixmap cache keeps only the drawings of clips that draw themselves.
