@@ -112,9 +112,9 @@ public:
     static bool IsArabicScript(const QString& lang) { return lang == "ar" || lang == "lb"; }
 
 private:
-    // The pictures of the pages of a tour fit: each page's background and what stands on it,
-    // within a bound on the memory they take on large screens, where the pages of a tour do
-    // not all fit and the least recently seen are drawn again.
+    // The pictures and frame drawings of the last few pages seen: a page's background and what
+    // stands on it take about a screen. The bound keeps the memory of a tour within its budget
+    // (80 MB at 1280 x 800, 150 MB at 2560 x 1600); pages seen longer ago are drawn again.
     static constexpr double kScreensCached = 4;
     static constexpr qint64 kMinCacheBytes = 10 * 1024 * 1024;
     static constexpr qint64 kMaxCacheBytes = 64 * 1024 * 1024;
