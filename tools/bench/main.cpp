@@ -97,6 +97,8 @@ const std::vector<Point> kStroke = {{220, 325}, {300, 200}, {400, 450}, {500, 20
 const std::vector<Gesture> kGestures = {
     {"yesterdaypage", "glide (a tile back home)", {{271, 414}, {271, 640}}, 0, 300, std::nullopt},
     {"page02", "fade (the language panel)", {{864, 44}}, 0, 300, Point{632, 562}},
+    // The day editor opens over a veil fading to half in 0.5 s; then Cancel.
+    {"planer", "veil fade (the planner's day editor)", {{194, 185}}, 0, 450, Point{758, 474}},
     {"notepad", "drawing stroke (drawing board)", kStroke, 1200, 0, Point{88, 444}},  // then Undo
     // The first letters fall two seconds after the game opens; the cart glides after the drag.
     {"game1page", "letters falling, the cart gliding (letter game)", {{550, 552}, {350, 552}}, 0, 3000, std::nullopt},
