@@ -1,6 +1,6 @@
 #include "Harness.h"
 #include "Swatch.h"
-#include "VirtualTime.h"
+#include "ViewedStage.h"
 #include "platform/Clip.h"
 #include "platform/FadeLayer.h"
 #include "platform/FilledRect.h"
@@ -19,21 +19,12 @@ namespace {
 
 using P = Tweener::Property;
 
-constexpr QSize kScreen{200, 100};
-
 // A white screen with a group of two overlapping rectangles (red, and blue half over it) and a
 // swatch, drawn by the app's own view.
-class PlatformFadeLayer : public VirtualTime {
+class PlatformFadeLayer : public ViewedStage {
 protected:
     void SetUp() override {
-        VirtualTime::SetUp();
-        stage = std::make_unique<Stage>();
-        screen = std::make_unique<ViewScreen>(QSizeF(kScreen));
-        view = std::make_unique<StageView>(*stage, *screen);
-        view->resize(kScreen);
-        view->setBackgroundBrush(Qt::white);
-        root = new Clip(QStringLiteral("Root"));
-        stage->SetRoot(root);
+        ViewedStage::SetUp();
         group = new Clip(QStringLiteral("Group"));
         group->SetPosition(10, 10);
         root->AddChild(group);
@@ -49,18 +40,8 @@ protected:
         swatch = new Swatch(Qt::green);
         inner->AddChild(swatch);
     }
-    void TearDown() override {
-        view.reset();
-        stage.reset();
-        VirtualTime::TearDown();
-    }
 
 public:
-    // What the view shows once Qt has handled the changes, as before every frame of the app.
-    QImage Screen() {
-        ProcessEvents();
-        return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     int Drawings() const {
         const auto* layer = dynamic_cast<const FadeLayer*>(group->graphicsEffect());
         return layer ? layer->Drawings() : -1;
@@ -79,10 +60,6 @@ public:
         Advance(500);
     }
 
-    std::unique_ptr<Stage> stage;
-    std::unique_ptr<ViewScreen> screen;
-    std::unique_ptr<StageView> view;
-    Clip* root = nullptr;
     Clip* group = nullptr;
     FilledRect* red = nullptr;
     FilledRect* blue = nullptr;

@@ -1,7 +1,7 @@
 #include "Harness.h"
 #include "app/AppRoot.h"
 #include "Swatch.h"
-#include "VirtualTime.h"
+#include "ViewedStage.h"
 #include "platform/Clip.h"
 #include "platform/FilledRect.h"
 #include "platform/Screen.h"
@@ -20,19 +20,12 @@ namespace {
 
 using P = Tweener::Property;
 
-constexpr QSize kScreen{200, 100};
-
 // A page of a red tile and a swatch in a container, a black veil over the page with a blue
 // dialog on it, and a green panel beside the page above everything, drawn by the app's view.
-class PlatformVeilBackdrop : public VirtualTime {
+class PlatformVeilBackdrop : public ViewedStage {
 protected:
     void SetUp() override {
-        VirtualTime::SetUp();
-        stage = std::make_unique<Stage>();
-        screen = std::make_unique<ViewScreen>(QSizeF(kScreen));
-        view = std::make_unique<StageView>(*stage, *screen);
-        view->resize(kScreen);
-        view->setBackgroundBrush(Qt::white);
+        ViewedStage::SetUp();
         // A plain view of the same stage draws every item as Qt does, the covers letting it through.
         reference = std::make_unique<QGraphicsView>(stage.get());
         reference->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -42,8 +35,6 @@ protected:
         reference->setRenderHints(view->renderHints());
         reference->setBackgroundBrush(Qt::white);
         reference->resize(kScreen);
-        root = new Clip(QStringLiteral("Root"));
-        stage->SetRoot(root);
         page = new Clip(QStringLiteral("Page"));
         root->AddChild(page);
         tile = new FilledRect(QSizeF(40, 40), Qt::red);
@@ -70,17 +61,10 @@ protected:
     }
     void TearDown() override {
         reference.reset();
-        view.reset();
-        stage.reset();
-        VirtualTime::TearDown();
+        ViewedStage::TearDown();
     }
 
 public:
-    // What the view shows once Qt has handled the changes, as before every frame of the app.
-    QImage Screen() {
-        ProcessEvents();
-        return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
     // The view drawing one part of the screen, as a frame of the app draws what changed.
     QImage Part(const QRegion& region, const QImage& under) {
         QImage image = under;
@@ -103,11 +87,7 @@ public:
         Advance(250);
     }
 
-    std::unique_ptr<Stage> stage;
-    std::unique_ptr<ViewScreen> screen;
-    std::unique_ptr<StageView> view;
     std::unique_ptr<QGraphicsView> reference;
-    Clip* root = nullptr;
     Clip* page = nullptr;
     FilledRect* tile = nullptr;
     Clip* inner = nullptr;
