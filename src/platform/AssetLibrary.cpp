@@ -327,38 +327,20 @@ void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int
         return;
     }
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double sx = t.m11() * ratio, sy = t.m22() * ratio;
-    const QPointF corner = t.map(area.topLeft()) * ratio;
-    // One pixel more than the area's width at the scale: room for any fraction it starts at.
-    const QSize px(int(std::ceil(area.width() * sx)) + 1, int(std::ceil(area.height() * sy)) + 1);
-    const QString key = FrameKey(cls.name, frame, sx, sy, px);
+    const QSize px = PictureCache::Drawing::PixelsFor(painter, area);
+    const QString key = FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio, px);
     PictureCache::Drawing drawing;
     if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
         drawing = *kept;
     } else {
-        // Drawn as the layers would be drawn straight on the screen: at the same fraction of a
-        // pixel, so a frame that stands still looks the same as drawn layer by layer.
-        const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
-        QImage image(px, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHints(painter.renderHints());
-        p.setTransform(t * QTransform::fromScale(ratio, ratio) * QTransform::fromTranslate(-whole.x(), -whole.y()));
+        // Drawn as the layers would be drawn straight on the screen, so a frame that stands
+        // still looks the same as drawn layer by layer.
         drawingFrame_ = true;
-        PaintFrame(p, cls, frame);
+        drawing = PictureCache::Drawing::Make(painter, area, [&](QPainter& p) { PaintFrame(p, cls, frame); });
         drawingFrame_ = false;
-        p.end();
-        drawing.pixmap = QPixmap::fromImage(std::move(image));
-        drawing.pixmap.setDevicePixelRatio(ratio);
-        drawing.fraction = corner - whole;
         pictures_.Insert(key, drawing);
     }
-    // Moved by whole pixels, or by a fraction (a glide), the drawing is blitted at the nearest.
-    const QPointF at = corner - drawing.fraction;
-    painter.save();
-    painter.resetTransform();
-    painter.drawPixmap(QPointF(std::round(at.x()), std::round(at.y())) / ratio, drawing.pixmap);
-    painter.restore();
+    drawing.Blit(painter, area);
 }
 
 namespace {

@@ -5,12 +5,12 @@
 #include "platform/AssetLibrary.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameTicker.h"
+#include "platform/PictureCache.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Timer.h"
 #include "widgets/ClockMotion.h"
 
 #include <QPainter>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,41 +31,25 @@ public:
     void SetText(const QString& text) {
         if (text == text_) return;
         text_ = text;
-        drawn_ = QPixmap();
+        drawn_ = {};
         update();
     }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QTransform toScreen = painter->worldTransform() * QTransform::fromScale(ratio, ratio);
-        if (toScreen.type() > QTransform::TxScale) {
+        const QTransform& t = painter->worldTransform();
+        if (t.type() > QTransform::TxScale) {
             Draw(*painter);
             return;
         }
-        // Where the box's corner falls on the screen; the drawing keeps the part of a pixel it
-        // was made at and is blitted at the whole pixel nearest to where the field stands now.
-        const QPointF corner = toScreen.map(boundingRect().topLeft());
-        const QTransform scale(toScreen.m11(), 0, 0, toScreen.m22(), 0, 0);
-        if (drawn_.isNull() || scale != drawnScale_) {
-            const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
-            phase_ = corner - whole;
-            const QSize size = scale.mapRect(boundingRect()).size().toSize() + QSize(2, 2);
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setRenderHints(painter->renderHints());
-            p.setTransform(toScreen * QTransform::fromTranslate(-whole.x(), -whole.y()));
-            Draw(p);
-            p.end();
-            drawn_ = QPixmap::fromImage(std::move(image));
-            drawn_.setDevicePixelRatio(ratio);
+        // The drawing keeps the part of a pixel it was made at and is blitted at the whole pixel
+        // nearest to where the field stands now.
+        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QTransform scale(t.m11() * ratio, 0, 0, t.m22() * ratio, 0, 0);
+        if (drawn_.pixmap.isNull() || scale != drawnScale_) {
+            drawn_ = PictureCache::Drawing::Make(*painter, boundingRect(), [this](QPainter& p) { Draw(p); });
             drawnScale_ = scale;
         }
-        const QPointF at = corner - phase_;
-        painter->save();
-        painter->resetTransform();
-        painter->drawPixmap(QPointF(std::round(at.x()), std::round(at.y())) / ratio, drawn_);
-        painter->restore();
+        drawn_.Blit(*painter, boundingRect());
     }
 
 private:
@@ -81,9 +65,8 @@ private:
 
     const AssetLibrary& library_;
     QString text_;
-    QPixmap drawn_;
+    PictureCache::Drawing drawn_;
     QTransform drawnScale_;
-    QPointF phase_;
 };
 
 TimeField* Field(const Clip* page) { return dynamic_cast<TimeField*>(page->Child(QStringLiteral("time"))); }
