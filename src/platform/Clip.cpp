@@ -5,9 +5,11 @@
 #include "FrameTicker.h"
 #include "Stage.h"
 #include "Timer.h"
+#include "Tweener.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 
@@ -331,9 +333,18 @@ void Clip::PaintTurned(QPainter& painter) {
     // item draws a turned item again on every frame.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform toScreen = painter.worldTransform() * QTransform::fromScale(ratio, ratio);
-    const QRect box = toScreen.mapRect(boundingRect()).toAlignedRect();
+    QRect box = toScreen.mapRect(boundingRect()).toAlignedRect();
     const QTransform into = toScreen * QTransform::fromTranslate(-box.x(), -box.y());
-    if (turned_.isNull() || into != turnedBy_ || turnedFrame_ != frame_) {
+    // While a tween moves the picture (the settings page's leaves gliding out), the copy turned
+    // at one fraction of a pixel is blitted at the whole pixel nearest to where it stands now,
+    // as frame drawings glide; once the picture rests it is turned again where it stands.
+    const bool sameTurn = !turned_.isNull() && turnedFrame_ == frame_ && into.m11() == turnedBy_.m11() &&
+                          into.m12() == turnedBy_.m12() && into.m21() == turnedBy_.m21() &&
+                          into.m22() == turnedBy_.m22();
+    if (sameTurn && into != turnedBy_ && Tweener::IsTweening(this)) {
+        box.moveTopLeft(QPoint(int(std::lround(toScreen.dx() - turnedBy_.dx())),
+                               int(std::lround(toScreen.dy() - turnedBy_.dy()))));
+    } else if (!sameTurn || into != turnedBy_) {
         QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);

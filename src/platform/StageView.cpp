@@ -32,6 +32,9 @@ StageView::StageView(Stage& stage, ViewScreen& screen, QWidget* parent)
     // Only what changed is drawn again: a swinging pendulum costs its own few pixels, not a screen.
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setBackgroundBrush(QColor(0x2E, 0x3A, 0x59));
+    // The background brush fills whatever is drawn again, so the viewport's own fill beneath it
+    // (Qt's default for a scroll area) would only cost a second pass over the same pixels.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setSceneRect(0, 0, screen.Size().width(), screen.Size().height());
 }

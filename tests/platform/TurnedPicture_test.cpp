@@ -3,7 +3,9 @@
 #include "platform/Screen.h"
 #include "platform/Stage.h"
 #include "platform/StageView.h"
+#include "platform/Tweener.h"
 #include "Harness.h"
+#include "ViewedStage.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -63,6 +65,60 @@ TEST(PlatformTurnedPicture, AViewShowsAHandAsItsArtAtEveryTurnAndPlace) {
         ASSERT_EQ(shown.size(), drawn.size());
         EXPECT_LE(Difference(shown, drawn), kChannelSlack);
     }
+}
+
+// The same art drawn straight, as a view draws it, on the view's white.
+QImage DrawnStraight(const Clip& clip, QSize size) {
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    QPainter p(&drawn);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.setTransform(clip.sceneTransform());
+    Harness::Assets().PaintFrame(p, *Harness::Assets().Class(clip.ClassName()), clip.CurrentFrame());
+    p.end();
+    return drawn;
+}
+
+// The picture moved by whole pixels, white where it came from outside.
+QImage Shifted(const QImage& image, QPoint by) {
+    QImage out(image.size(), image.format());
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(by, image);
+    return out;
+}
+
+class TurnedPictureGlide : public ViewedStage {};
+
+// A leaf the page turns, gliding by fractions of a pixel: while the tween moves it, every frame
+// shows the copy turned where it rested, moved by whole pixels; once it rests again it is turned
+// anew where it stands and shows as its art drawn straight there.
+TEST_F(TurnedPictureGlide, AMovingTurnedPictureShowsItsCopyAtWholePixelsAndItsArtOnceItRests) {
+    root->SetScale(0.9);
+    auto* leaf = new Clip(Harness::Assets(), QStringLiteral("SettingsLeafMaple"));
+    ASSERT_TRUE(leaf->HasOwnArt());
+    root->AddChild(leaf);
+    leaf->SetPosition(60.3, 14.45);
+    leaf->setRotation(18);
+    const QImage rest = Screen();
+    ASSERT_LE(Difference(rest, DrawnStraight(*leaf, kScreen)), kChannelSlack);
+    const QPointF from = leaf->sceneTransform().map(QPointF());
+
+    Tweener::To(leaf, Tweener::Property::X, 60.3 + 25, 1.0);
+    Tweener::To(leaf, Tweener::Property::Y, 14.45 + 9.7, 1.0);
+    for (const int ms : {2 * kFrameMs, 3 * kFrameMs, 9 * kFrameMs, 20 * kFrameMs}) {
+        Advance(ms);
+        ASSERT_TRUE(Tweener::IsTweening(leaf));
+        const QPointF by = leaf->sceneTransform().map(QPointF()) - from;
+        SCOPED_TRACE(testing::Message() << "moved by " << by.x() << "," << by.y());
+        ASSERT_NE(by.x(), std::round(by.x()));  // a fraction of a pixel: the copy is not redrawn for it
+        EXPECT_EQ(Screen(), Shifted(rest, QPoint(int(std::lround(by.x())), int(std::lround(by.y())))));
+    }
+    Advance(1000);
+    ASSERT_FALSE(Tweener::IsTweening(leaf));
+    const QImage rested = Screen();
+    EXPECT_LE(Difference(rested, DrawnStraight(*leaf, kScreen)), kChannelSlack);
+    EXPECT_NE(rested, Shifted(rest, (leaf->sceneTransform().map(QPointF()) - from).toPoint()));
 }
 
 }  // namespace
