@@ -246,6 +246,7 @@ void AppRoot::HandleAddressChange() {
         old->StopRepeatingWork();
         RetirePage(old, this);
     }
+    services_.assets.BeginVisit();
     Page* page = route->make(services_);
     currentpage = page;
     AddChild(page);

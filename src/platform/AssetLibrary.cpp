@@ -336,7 +336,8 @@ void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int
         // Drawn as the layers would be drawn straight on the screen, so a frame that stands
         // still looks the same as drawn layer by layer.
         drawingFrame_ = true;
-        drawing = PictureCache::Drawing::Make(painter, area, [&](QPainter& p) { PaintFrame(p, cls, frame); });
+        drawing = PictureCache::Drawing::Make(painter, area, [&](QPainter& p) { PaintFrame(p, cls, frame); },
+                                              PictureCache::Drawing::Keep::WhatShows);
         drawingFrame_ = false;
         pictures_.Insert(key, drawing);
     }

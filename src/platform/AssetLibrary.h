@@ -93,6 +93,8 @@ public:
     // Sizes the cache of pictures and frame drawings for the pages of a tour at this screen size.
     void SizePictureCache(QSizeF screen) const;
     const PictureCache& Pictures() const { return pictures_; }
+    // A page is shown: the drawings of pages shown on many visits are the ones the cache keeps.
+    void BeginVisit() const { pictures_.BeginVisit(); }
 
     // Draws one frame's layers of a class.
     void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;

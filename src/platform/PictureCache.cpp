@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -15,6 +16,48 @@ QPointF CornerOf(const QPainter& painter, const QRectF& area) {
     return painter.worldTransform().map(area.topLeft()) * RatioOf(painter);
 }
 
+// Whether no pixel of the image's rectangle shows.
+bool IsClear(const QImage& image, const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (line[x] != 0) return false;
+    }
+    return true;
+}
+
+// The runs of tiles side by side in each band of the image that show a pixel, as parts; none when
+// they would save less than a quarter of the whole.
+std::vector<PictureCache::Drawing::Part> PartsThatShow(const QImage& image, double ratio) {
+    constexpr int kTile = PictureCache::kTile;
+    std::vector<QRect> runs;
+    qint64 kept = 0;
+    for (int y = 0; y < image.height(); y += kTile) {
+        const int h = std::min(kTile, image.height() - y);
+        int start = -1;
+        // One step past the last tile, which ends a run that reaches the right edge.
+        for (int x = 0;; x += kTile) {
+            const bool inside = x < image.width();
+            const bool shows = inside && !IsClear(image, QRect(x, y, std::min(kTile, image.width() - x), h));
+            if (shows && start < 0) start = x;
+            if (!shows && start >= 0) {
+                runs.emplace_back(start, y, std::min(x, image.width()) - start, h);
+                kept += qint64(runs.back().width()) * h;
+                start = -1;
+            }
+            if (!inside) break;
+        }
+    }
+    std::vector<PictureCache::Drawing::Part> parts;
+    if (kept * 4 > qint64(image.width()) * image.height() * 3) return parts;
+    for (const QRect& r : runs) {
+        QPixmap piece = QPixmap::fromImage(image.copy(r));
+        piece.setDevicePixelRatio(ratio);
+        parts.push_back({r.topLeft(), std::move(piece)});
+    }
+    return parts;
+}
+
 }  // namespace
 
 QSize PictureCache::Drawing::PixelsFor(const QPainter& painter, const QRectF& area) {
@@ -25,7 +68,7 @@ QSize PictureCache::Drawing::PixelsFor(const QPainter& painter, const QRectF& ar
 }
 
 PictureCache::Drawing PictureCache::Drawing::Make(const QPainter& painter, const QRectF& area,
-                                                  const std::function<void(QPainter&)>& draw) {
+                                                  const std::function<void(QPainter&)>& draw, Keep keep) {
     const double ratio = RatioOf(painter);
     const QPointF corner = CornerOf(painter, area);
     const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
@@ -38,10 +81,19 @@ PictureCache::Drawing PictureCache::Drawing::Make(const QPainter& painter, const
     draw(p);
     p.end();
     Drawing drawing;
-    drawing.pixmap = QPixmap::fromImage(std::move(image));
-    drawing.pixmap.setDevicePixelRatio(ratio);
     drawing.fraction = corner - whole;
+    if (keep == Keep::WhatShows) drawing.parts = PartsThatShow(image, ratio);
+    if (drawing.parts.empty()) {
+        drawing.pixmap = QPixmap::fromImage(std::move(image));
+        drawing.pixmap.setDevicePixelRatio(ratio);
+    }
     return drawing;
+}
+
+qint64 PictureCache::Drawing::Bytes() const {
+    qint64 bytes = PictureCache::Bytes(pixmap);
+    for (const Part& part : parts) bytes += PictureCache::Bytes(part.pixmap);
+    return bytes;
 }
 
 void PictureCache::Drawing::Blit(QPainter& painter, const QRectF& area) const {
@@ -49,7 +101,9 @@ void PictureCache::Drawing::Blit(QPainter& painter, const QRectF& area) const {
     const double ratio = RatioOf(painter);
     painter.save();
     painter.resetTransform();
-    painter.drawPixmap(QPointF(std::round(at.x()), std::round(at.y())) / ratio, pixmap);
+    const QPointF pixel(std::round(at.x()), std::round(at.y()));
+    if (!pixmap.isNull()) painter.drawPixmap(pixel / ratio, pixmap);
+    for (const Part& part : parts) painter.drawPixmap((pixel + part.at) / ratio, part.pixmap);
     painter.restore();
 }
 
@@ -59,40 +113,36 @@ qint64 PictureCache::Bytes(const QPixmap& pixmap) {
 
 void PictureCache::SetLimit(qint64 bytes) {
     limit_ = bytes;
-    Trim();
+    MakeRoom(0);
 }
 
 const PictureCache::Drawing* PictureCache::Find(const QString& key) {
     const auto it = index_.constFind(key);
     if (it == index_.constEnd()) return nullptr;
+    Entry& entry = *it.value();
+    if (entry.lastVisit != visit_) {
+        entry.lastVisit = visit_;
+        ++entry.visits;
+    }
     order_.splice(order_.begin(), order_, it.value());
-    return &order_.front().second;
+    return &order_.front().drawing;
 }
 
 void PictureCache::Insert(const QString& key, Drawing drawing, bool leastRecent) {
-    const qint64 bytes = Bytes(drawing.pixmap);
+    const qint64 bytes = drawing.Bytes();
+    int visits = leastRecent ? 0 : 1;
     if (const auto it = index_.constFind(key); it != index_.constEnd()) {
-        used_ -= Bytes(it.value()->second.pixmap);
-        order_.erase(it.value());
-        index_.remove(key);
+        // Drawn again (at another fraction of a pixel): it keeps the visits it was used on.
+        visits = std::max(visits, it.value()->visits);
+        Remove(it.value());
     }
     if (bytes > limit_) return;
-    if (leastRecent) {
-        // Room is made from the others first: this one would be the first to go again.
-        used_ += bytes;
-        while (used_ > limit_ && !order_.empty()) {
-            used_ -= Bytes(order_.back().second.pixmap);
-            index_.remove(order_.back().first);
-            order_.pop_back();
-        }
-        order_.emplace_back(key, std::move(drawing));
-        index_.insert(key, std::prev(order_.end()));
-        return;
-    }
-    order_.emplace_front(key, std::move(drawing));
-    index_.insert(key, order_.begin());
+    MakeRoom(bytes);
+    Entry entry{key, std::move(drawing), visits, leastRecent ? -1 : visit_};
+    const auto at = leastRecent ? order_.end() : order_.begin();
+    index_.insert(key, order_.insert(at, std::move(entry)));
     used_ += bytes;
-    Trim();
+    ++drawn_;
 }
 
 void PictureCache::Clear() {
@@ -101,10 +151,37 @@ void PictureCache::Clear() {
     used_ = 0;
 }
 
-void PictureCache::Trim() {
-    while (used_ > limit_ && !order_.empty()) {
-        used_ -= Bytes(order_.back().second.pixmap);
-        index_.remove(order_.back().first);
-        order_.pop_back();
+void PictureCache::BeginVisit() {
+    if (++visit_ % kVisitsBeforeAgeing == 0)
+        for (Entry& entry : order_) entry.visits /= 2;
+}
+
+int PictureCache::Visits(const QString& key) const {
+    const auto it = index_.constFind(key);
+    return it == index_.constEnd() ? 0 : it.value()->visits;
+}
+
+void PictureCache::Remove(std::list<Entry>::iterator it) {
+    used_ -= it->drawing.Bytes();
+    index_.remove(it->key);
+    order_.erase(it);
+}
+
+void PictureCache::MakeRoom(qint64 bytes) {
+    while (used_ + bytes > limit_ && !order_.empty()) {
+        // From the least recently used on: the first of the fewest visits not used on this one,
+        // else the least recently used of this visit's own.
+        auto victim = std::prev(order_.end());
+        bool spare = false;
+        for (auto it = order_.end(); it != order_.begin();) {
+            --it;
+            if (it->lastVisit == visit_) continue;
+            if (!spare || it->visits < victim->visits) {
+                victim = it;
+                spare = true;
+                if (victim->visits == 0) break;
+            }
+        }
+        Remove(victim);
     }
 }

@@ -6,20 +6,31 @@
 #include <QString>
 #include <functional>
 #include <list>
+#include <vector>
 
 class QPainter;
 class QRectF;
 
-// The drawings kept at screen pixels between pages: pictures and clip frames, by key. The least
-// recently used go first once the drawings together pass the limit. Unlike Qt's pixmap cache it
-// keeps what it holds while the app is left alone, so a page visited again is only blitted.
+// The drawings kept at screen pixels between pages: pictures and clip frames, by key. Unlike Qt's
+// pixmap cache it keeps what it holds while the app is left alone, so a page visited again is only
+// blitted. When the drawings together pass the limit, those used on the fewest page visits go
+// first, the least recently used of them before the others, and never one used on the page shown
+// now while another can go: the drawings of the pages a child comes back to again and again (the
+// home menu, the day board) stay while a tour goes through the pages seen once. The counts are
+// halved every so many visits, so drawings no longer used make way in the end.
 class PictureCache {
 public:
     struct Drawing {
+        // The whole drawing, or, for a drawing mostly clear, null and its parts that show.
         QPixmap pixmap;
         // Where the drawing's first pixel lay, in screen pixels, from the whole pixel it was
         // drawn for: a frame drawn at a fraction of a pixel is blitted at that fraction again.
         QPointF fraction;
+        struct Part {
+            QPoint at;  // in screen pixels, from the drawing's first pixel
+            QPixmap pixmap;
+        };
+        std::vector<Part> parts = {};
 
         // The whole pixels a drawing of that area takes at the painter's scale, with room for
         // any fraction of a pixel the area starts at.
@@ -27,11 +38,20 @@ public:
         // What `draw` paints over the area (in the painter's coordinates, turned by no more than
         // a scale), drawn at screen pixels from the whole pixel below the area's corner, at the
         // fraction of a pixel the corner stands at: it looks as if drawn straight on the screen.
-        static Drawing Make(const QPainter& painter, const QRectF& area, const std::function<void(QPainter&)>& draw);
+        // A drawing mostly clear (cards far apart on an empty layer) can keep only the parts
+        // that show, which are blitted to the same pixels.
+        enum class Keep { Whole, WhatShows };
+        static Drawing Make(const QPainter& painter, const QRectF& area, const std::function<void(QPainter&)>& draw,
+                            Keep keep = Keep::Whole);
+        // The bytes its pixels take.
+        qint64 Bytes() const;
         // Blits the drawing at the whole pixel nearest to where the area stands now: moved by
         // whole pixels it lands exactly, moved by a fraction (a glide) at the nearest pixel.
         void Blit(QPainter& painter, const QRectF& area) const;
     };
+
+    // Parts of a drawing are bands of tiles this many screen pixels square.
+    static constexpr int kTile = 128;
 
     explicit PictureCache(qint64 limitBytes = 0) : limit_(limitBytes) {}
 
@@ -39,22 +59,43 @@ public:
     qint64 Limit() const { return limit_; }
     qint64 Used() const { return used_; }
     int Count() const { return int(index_.size()); }
+    // How many drawings were kept since the cache was made: each one drawn anew.
+    qint64 Drawn() const { return drawn_; }
 
-    // The drawing of that key, now the most recently used; null when it is not kept.
+    // The drawing of that key, now the most recently used and counted as used on this visit;
+    // null when it is not kept.
     const Drawing* Find(const QString& key);
-    // Keeps a drawing (a drawing larger than the whole limit is not kept). A drawing kept as the
-    // least recently used is the first to go when room is needed.
+    // Keeps a drawing (a drawing larger than the whole limit is not kept), used on this visit. A
+    // drawing kept as the least recently used counts as used on no visit: it is the first to go
+    // when room is needed.
     void Insert(const QString& key, Drawing drawing, bool leastRecent = false);
     void Clear();
+
+    // A page is shown: the drawings it uses from now on are counted as used on one more visit.
+    void BeginVisit();
+    // On how many visits (halved with age) the drawing of that key was used; 0 when not kept.
+    int Visits(const QString& key) const;
+
+    // Every so many visits, the counts of visits are halved.
+    static constexpr int kVisitsBeforeAgeing = 64;
 
     static qint64 Bytes(const QPixmap& pixmap);
 
 private:
-    using Entry = std::pair<QString, Drawing>;
-    void Trim();
+    struct Entry {
+        QString key;
+        Drawing drawing;
+        int visits = 0;
+        qint64 lastVisit = -1;
+    };
+    // Drops drawings until `bytes` more fit within the limit.
+    void MakeRoom(qint64 bytes);
+    void Remove(std::list<Entry>::iterator it);
 
     qint64 limit_ = 0;
     qint64 used_ = 0;
+    qint64 visit_ = 0;
+    qint64 drawn_ = 0;
     std::list<Entry> order_;  // most recently used first
     QHash<QString, std::list<Entry>::iterator> index_;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,137 @@ TEST(PictureCache, ReplacingOrShrinkingKeepsTheCountRight) {
     cache.SetLimit(3 * 1024);
     EXPECT_EQ(cache.Find("a"), nullptr);
     EXPECT_EQ(cache.Used(), 3 * 1024);
+}
+
+// A walk through pages of one drawing each, 1 KB apiece, in a cache of three: the page's drawing
+// is found or else drawn and kept, as a page draws what it shows.
+struct Walk {
+    PictureCache cache{3 * 1024};
+    int drawn = 0;
+    void Visit(const QString& page) {
+        cache.BeginVisit();
+        if (cache.Find(page)) return;
+        cache.Insert(page, {Kb(1), {}});
+        ++drawn;
+    }
+};
+
+TEST(PictureCache, ThePagesComeBackToOftenStayWhileATourPassesPagesSeenOnce) {
+    Walk walk;
+    // The home menu is seen three times, then the board between pages seen once, as a child goes
+    // through the questions: plain recency would have dropped the menu by the fourth question.
+    for (const char* page : {"menu", "tools", "menu", "game", "menu", "board"}) walk.Visit(page);
+    for (const char* question : {"day", "month", "year", "today", "weather", "season"}) {
+        walk.Visit(question);
+        walk.Visit("board");
+    }
+    const int drawn = walk.drawn;
+    walk.Visit("menu");
+    EXPECT_EQ(walk.drawn, drawn) << "the home menu was drawn again";
+    walk.Visit("board");
+    EXPECT_EQ(walk.drawn, drawn) << "the day board was drawn again";
+    EXPECT_GE(walk.cache.Visits("board"), 7);
+    EXPECT_EQ(walk.cache.Visits("season"), 1);
+    EXPECT_EQ(walk.cache.Visits("day"), 0) << "an early question should have made room";
+    EXPECT_LE(walk.cache.Used(), walk.cache.Limit());
+}
+
+TEST(PictureCache, RepaintsWithinOneVisitCountOnce) {
+    PictureCache cache(3 * 1024);
+    cache.BeginVisit();
+    cache.Insert("a", {Kb(1), {}});
+    for (int frame = 0; frame < 10; ++frame) ASSERT_NE(cache.Find("a"), nullptr);
+    EXPECT_EQ(cache.Visits("a"), 1);
+    cache.BeginVisit();
+    ASSERT_NE(cache.Find("a"), nullptr);
+    EXPECT_EQ(cache.Visits("a"), 2);
+}
+
+TEST(PictureCache, ThePageShownNowKeepsItsDrawingsWhileOthersCanGo) {
+    PictureCache cache(3 * 1024);
+    // An often used drawing from earlier visits, then a page of its own that needs all the rest.
+    for (int v = 0; v < 5; ++v) {
+        cache.BeginVisit();
+        cache.Insert("often", {Kb(1), {}});
+    }
+    cache.BeginVisit();
+    for (const char* key : {"a", "b", "c"}) cache.Insert(key, {Kb(1), {}});
+    // The page's own drawings go last: the often used one made room first.
+    EXPECT_EQ(cache.Find("often"), nullptr);
+    for (const char* key : {"a", "b", "c"}) EXPECT_NE(cache.Find(key), nullptr) << key;
+    // A page larger than the cache drops its own least recently used drawing.
+    cache.Insert("d", {Kb(1), {}});
+    EXPECT_EQ(cache.Find("a"), nullptr);
+    EXPECT_EQ(cache.Count(), 3);
+}
+
+TEST(PictureCache, CountsAgeSoDrawingsNoLongerUsedMakeWayInTheEnd) {
+    PictureCache cache(2 * 1024);
+    cache.BeginVisit();
+    cache.Insert("old", {Kb(1), {}});
+    for (int v = 0; v < 20; ++v) {
+        cache.BeginVisit();
+        cache.Find("old");
+    }
+    ASSERT_EQ(cache.Visits("old"), 21);
+    // Then never used again: every page after it is new and seen once.
+    int kept = 0;
+    for (int v = 0; v < 6 * PictureCache::kVisitsBeforeAgeing; ++v) {
+        cache.BeginVisit();
+        cache.Insert(QString("page%1").arg(v), {Kb(1), {}});
+        if (cache.Visits("old") > 0) ++kept;
+    }
+    EXPECT_EQ(cache.Visits("old"), 0) << "an unused drawing stayed for good";
+    EXPECT_GE(kept, 2 * PictureCache::kVisitsBeforeAgeing) << "halved too soon";
+}
+
+// A layer of cards far apart on a clear page keeps only the parts that show, blitted to the very
+// pixels of the whole drawing; a layer mostly covered stays whole.
+TEST(PictureCache, AMostlyClearDrawingKeepsOnlyWhatShowsAndBlitsTheSamePixels) {
+    struct Case {
+        const char* name;
+        std::vector<QRectF> cards;
+        bool inParts;
+    };
+    const Case cases[] = {
+        {"two cards far apart", {QRectF(10, 12, 80, 50), QRectF(500.5, 330, 60, 40)}, true},
+        {"one card in the middle, across tiles", {QRectF(200, 100, 200, 200)}, true},
+        {"a card at the right and bottom edges", {QRectF(540, 340, 60, 60)}, true},
+        {"a card over most of it", {QRectF(5, 5, 590, 390)}, false},
+    };
+    const QRectF area(0, 0, 600, 400);
+    for (const Case& c : cases) {
+        const auto draw = [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            for (const QRectF& r : c.cards) {
+                QPainterPath path;
+                path.addRoundedRect(r, 12, 12);
+                p.fillPath(path, QColor(255, 160, 64, 200));
+            }
+        };
+        for (const QPointF at : {QPointF(0, 0), QPointF(13.25, 7.5)}) {
+            QImage screen(700, 500, QImage::Format_ARGB32_Premultiplied);
+            screen.fill(QColor(40, 90, 160));
+            QPainter p(&screen);
+            p.translate(at);
+            p.scale(1.1, 1.1);
+            const auto whole = PictureCache::Drawing::Make(p, area, draw);
+            const auto parts = PictureCache::Drawing::Make(p, area, draw, PictureCache::Drawing::Keep::WhatShows);
+            EXPECT_EQ(parts.pixmap.isNull(), c.inParts) << c.name;
+            EXPECT_EQ(parts.parts.empty(), !c.inParts) << c.name;
+            if (c.inParts) {
+                EXPECT_LE(parts.Bytes() * 4, whole.Bytes() * 3) << c.name;
+            }
+            QImage a = screen.copy(), b = screen.copy();
+            for (auto [image, drawing] : {std::pair{&a, &whole}, std::pair{&b, &parts}}) {
+                QPainter q(image);
+                q.setTransform(p.worldTransform());
+                drawing->Blit(q, area);
+            }
+            EXPECT_EQ(a, b) << c.name << " at " << at.x() << "," << at.y();
+            EXPECT_NE(a, screen) << c.name;
+        }
+    }
 }
 
 // Clips of a class of a card with a word: each frame's drawing is kept at screen pixels.
