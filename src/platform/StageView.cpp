@@ -114,7 +114,10 @@ void StageView::paintEvent(QPaintEvent* e) {
     VeilBackdrop* backdrop = stage_.Backdrop();
     if (backdrop) backdrop->BeginPaint(viewport(), e->region(), renderHints());
     PaintRegion(e);
-    if (backdrop) backdrop->EndPaint();
+    if (backdrop && backdrop->EndPaint()) {
+        PaintRegion(e);
+        backdrop->EndPaint();
+    }
 }
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect) {

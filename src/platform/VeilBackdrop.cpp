@@ -1,6 +1,7 @@
 #include "VeilBackdrop.h"
 
 #include "Clip.h"
+#include "FadeLayer.h"
 
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
@@ -26,11 +27,35 @@ protected:
             recorder->setOpacity(painter->opacity());
             drawSource(recorder);
             recorder->restore();
+            // The marked veil puts the picture on the screen.
+            if (owner_->Marked()) return;
         }
         drawSource(painter);
     }
     void sourceChanged(ChangeFlags flags) override {
         if (owner_ && (flags & (SourceInvalidated | SourceBoundingRectChanged | SourceDetached))) owner_->Stale();
+    }
+
+private:
+    VeilBackdrop* owner_;
+};
+
+// Put on the veil while the backdrop is on: when the picture has been drawn along with a paint,
+// everything beneath went into the picture alone, and the veil puts the picture on the screen
+// before it is drawn itself. Everything beneath is then drawn once, not twice.
+class VeilMark : public QGraphicsEffect {
+public:
+    explicit VeilMark(VeilBackdrop* owner) : owner_(owner) {}
+
+    void Release() { owner_ = nullptr; }
+
+protected:
+    void draw(QPainter* painter) override {
+        if (owner_ && owner_->state_ == VeilBackdrop::State::Recording) {
+            owner_->EndRecording();
+            owner_->BlitPicture(painter);
+        }
+        drawSource(painter);
     }
 
 private:
@@ -47,11 +72,57 @@ VeilBackdrop::VeilBackdrop(Clip* veil) : veil_(veil) {
     }
     Cover(groups);
     groups_ = groups;
+    // A veil that is drawn through an effect of its own (a fading group) draws the page beneath
+    // twice for the picture: into it and onto the screen.
+    if (!veil_->graphicsEffect()) {
+        mark_ = new VeilMark(this);
+        veil_->setGraphicsEffect(mark_);
+    }
+    Lift();
 }
 
 VeilBackdrop::~VeilBackdrop() {
     delete recorder_;
     Uncover();
+    Unlift();
+}
+
+bool VeilBackdrop::Marked() const { return mark_ && veil_ && veil_->graphicsEffect() == mark_; }
+
+void VeilBackdrop::Lift() {
+    // What the veil's fade repaints on every frame.
+    const QRectF repainted = veil_->mapRectToScene(veil_->boundingRect() | veil_->childrenBoundingRect());
+    for (QGraphicsItem* at = veil_.data(); at; at = at->parentItem()) {
+        QList<QGraphicsItem*> siblings;
+        if (QGraphicsItem* parent = at->parentItem()) {
+            siblings = parent->childItems();
+        } else {
+            for (QGraphicsItem* i : at->scene()->items(Qt::AscendingOrder))
+                if (!i->parentItem()) siblings << i;
+        }
+        // The groups stacked above, in the veil's box: a picture alone gains nothing from a layer.
+        for (qsizetype i = siblings.indexOf(at) + 1; i > 0 && i < siblings.size(); ++i) {
+            QGraphicsItem* s = siblings[i];
+            if (!s->isVisible() || s->graphicsEffect() || s->childItems().isEmpty()) continue;
+            if (!repainted.contains(s->mapRectToScene(s->boundingRect() | s->childrenBoundingRect()))) continue;
+            auto* layer = new FadeLayer;
+            s->setGraphicsEffect(layer);
+            layers_ << qMakePair(s, QPointer<FadeLayer>(layer));
+        }
+    }
+}
+
+void VeilBackdrop::Unlift() {
+    for (auto& [item, layer] : layers_)
+        if (layer && item->graphicsEffect() == layer) item->setGraphicsEffect(nullptr);
+    layers_.clear();
+}
+
+QList<QGraphicsItem*> VeilBackdrop::Layered() const {
+    QList<QGraphicsItem*> out;
+    for (const auto& [item, layer] : layers_)
+        if (layer && item->graphicsEffect() == layer) out << item;
+    return out;
 }
 
 bool VeilBackdrop::Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents) const {
@@ -107,6 +178,10 @@ void VeilBackdrop::Uncover() {
     }
     covers_.clear();
     groups_.clear();
+    if (Marked()) {
+        mark_->Release();
+        veil_->setGraphicsEffect(nullptr);
+    }
 }
 
 void VeilBackdrop::Refuse() {
@@ -118,6 +193,10 @@ void VeilBackdrop::Refuse() {
 
 void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints) {
     state_ = State::PassThrough;
+    // A layer drawn anew on frame after frame (something above moves all the time) only adds a
+    // blend: that group is drawn as ever for the rest of the fade.
+    for (auto& [item, layer] : layers_)
+        if (layer && layer->Thrashes() && item->graphicsEffect() == layer) item->setGraphicsEffect(nullptr);
     if (refused_) return;
     QList<QGraphicsItem*> groups, parents;
     if (!Beneath(groups, parents)) {
@@ -169,14 +248,24 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     ++drawnInARow_;
 }
 
-void VeilBackdrop::EndPaint() {
+bool VeilBackdrop::EndPaint() {
+    // The marked veil was not drawn: the screen lacks what lies beneath, which the picture holds.
+    const bool again = state_ == State::Recording && Marked();
+    EndRecording();
+    state_ = again ? State::Showing : State::Outside;
+    return again;
+}
+
+void VeilBackdrop::EndRecording() {
     delete recorder_;
     recorder_ = nullptr;
-    state_ = State::Outside;
+    state_ = State::Showing;
 }
 
 void VeilBackdrop::BlitPicture(QPainter* painter) {
     painter->save();
+    // The whole view: no clip of a parent of the veil, no turn or opacity of the veil's.
+    painter->setClipping(false);
     painter->resetTransform();
     painter->setOpacity(1);
     painter->drawImage(QPointF(), picture_);

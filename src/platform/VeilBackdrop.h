@@ -9,8 +9,10 @@
 
 class Clip;
 class CoverEffect;
+class FadeLayer;
 class QGraphicsItem;
 class QWidget;
+class VeilMark;
 
 // What lies beneath a veil while the veil fades in or out over a page, drawn as one picture.
 // Everything stacked below the veil is drawn once, together with the view's background, into a
@@ -19,6 +21,10 @@ class QWidget;
 // the picture shows, and reports any change inside the group: the picture is then drawn again.
 // A page that changes beneath on every frame (a pendulum) is drawn item by item again for the
 // rest of that fade. The picture is dropped with the backdrop when the fade ends.
+// The picture is drawn along with the first paint: what lies beneath goes into the picture
+// alone, and the veil, marked, puts the picture on the screen before it is drawn itself.
+// Each group above the veil that lies within the veil's box (the dialog) is drawn as one layer
+// for the fade (FadeLayer at full strength): the veil's every frame repaints it whole.
 class VeilBackdrop {
 public:
     explicit VeilBackdrop(Clip* veil);
@@ -33,13 +39,17 @@ public:
     // How many times the picture has been drawn.
     int Drawings() const { return drawings_; }
     bool Holds() const { return !picture_.isNull() && !stale_; }
+    // The groups above the veil drawn as one layer each for this fade.
+    QList<QGraphicsItem*> Layered() const;
 
     // The view's side. A paint of the view over the given region starts: the backdrop checks
     // that what lies beneath is still what it drew, and draws its picture along with this paint
     // when it needs one and the paint covers the whole view; otherwise it asks the view for a
     // paint of the whole view.
     void BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints);
-    void EndPaint();
+    // True when the paint has to be done again: the veil was not drawn to put the picture on
+    // the screen (the picture now holds, and the paint again shows it).
+    bool EndPaint();
     // Draws the view's background: the picture while it holds, else the given default (which it
     // also records while it draws its picture).
     template <class Default>
@@ -48,12 +58,13 @@ public:
             BlitPicture(painter);
             return;
         }
-        drawDefault(painter, rect);
         if (state_ == State::Recording) drawDefault(recorder_, QRectF(QPointF(), picture_.deviceIndependentSize()));
+        if (state_ != State::Recording || !Marked()) drawDefault(painter, rect);
     }
 
 private:
     friend class CoverEffect;
+    friend class VeilMark;
     enum class State { Outside, PassThrough, Recording, Showing };
 
     // The groups stacked below the veil, and the veil's parents, as they stand now; false when
@@ -63,6 +74,12 @@ private:
     void Uncover();
     void Refuse();
     void BlitPicture(QPainter* painter);
+    // Whether the veil carries the mark that puts the picture on the screen before it.
+    bool Marked() const;
+    void EndRecording();
+    // The groups above the veil, within its box: drawn as one layer each.
+    void Lift();
+    void Unlift();
     void Stale() { stale_ = true; }
 
     QPointer<Clip> veil_;
@@ -71,6 +88,8 @@ private:
     QList<QGraphicsItem*> groups_;
     QList<QGraphicsItem*> parents_;
     QList<QTransform> placed_;
+    QPointer<VeilMark> mark_;
+    QList<QPair<QGraphicsItem*, QPointer<FadeLayer>>> layers_;
     QImage picture_;
     QPainter* recorder_ = nullptr;
     State state_ = State::Outside;

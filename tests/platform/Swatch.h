@@ -19,7 +19,11 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         painter->fillRect(OwnBounds(), colour_);
+        ++paints;
     }
+
+    // How many times it has been painted.
+    int paints = 0;
 
 private:
     QColor colour_;

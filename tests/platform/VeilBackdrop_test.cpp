@@ -3,6 +3,7 @@
 #include "Swatch.h"
 #include "ViewedStage.h"
 #include "platform/Clip.h"
+#include "platform/FadeLayer.h"
 #include "platform/FilledRect.h"
 #include "platform/Screen.h"
 #include "platform/Stage.h"
@@ -78,6 +79,24 @@ public:
         reference->resize(view->size());
         reference->setSceneRect(view->sceneRect());
         return reference->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The screen drawn item by item with no backdrop at all: no covers, no mark on the veil, no
+    // layers above it (the backdrop is made again afterwards, with a new picture).
+    QImage WithoutBackdrop() {
+        stage->SetVeilFading(veil, false);
+        const QImage image = ItemByItem();
+        stage->SetVeilFading(veil, true);
+        return image;
+    }
+    // Each of the next frames shows something other than the frame before.
+    void ExpectEveryFrameMoves(int frames) {
+        QImage last = Screen();
+        for (int frame = 0; frame < frames; ++frame) {
+            Advance(16);
+            const QImage now = Screen();
+            EXPECT_NE(now, last) << "frame " << frame;
+            last = now;
+        }
     }
     VeilBackdrop* Backdrop() { return stage->Backdrop(); }
     int Drawings() { return Backdrop() ? Backdrop()->Drawings() : -1; }
@@ -160,6 +179,116 @@ TEST_F(PlatformVeilBackdrop, ThePageIsDrawnOnceAndEachFrameShowsWhatItemsWould) 
     EXPECT_EQ(Drawings(), drawings) << "a part of the screen blits the picture too";
 }
 
+// The frame that draws the picture draws the page beneath once, into the picture alone; the
+// veil puts the picture on the screen before it is drawn itself.
+TEST_F(PlatformVeilBackdrop, TheFrameThatDrawsThePictureDrawsThePageOnce) {
+    Tweener::To(veil, P::Alpha, 0.5, 0.5);
+    Advance(100);
+    swatch->paints = 0;
+    const QImage first = Screen();
+    EXPECT_EQ(Drawings(), 1);
+    EXPECT_EQ(swatch->paints, 1) << "into the picture, not onto the screen as well";
+    EXPECT_EQ(first, WithoutBackdrop());
+    Screen();
+    swatch->paints = 0;
+    Advance(16);
+    Screen();
+    EXPECT_EQ(swatch->paints, 0) << "the next frame blits the picture";
+}
+
+// A veil that the paint does not reach (moved off the screen) cannot put the picture on the
+// screen: the paint is done again over the picture, and the page still shows.
+TEST_F(PlatformVeilBackdrop, AVeilOffTheScreenStillShowsThePageBeneath) {
+    veil->SetX(kScreen.width() + 20);
+    Tweener::To(veil, P::Alpha, 0.5, 0.5);
+    Advance(100);
+    const QImage shown = Screen();
+    ASSERT_NE(Backdrop(), nullptr);
+    EXPECT_TRUE(Backdrop()->Holds());
+    EXPECT_EQ(shown, WithoutBackdrop());
+    EXPECT_EQ(shown.pixel(20, 20), QColor(Qt::red).rgb()) << "the tile beneath";
+}
+
+// A group above the veil and within its box (a dialog with its buttons) is drawn once into a
+// layer for the fade: every frame shows what drawing its clips one by one shows, a change
+// inside it shows at once, and the layer goes when the fade ends. A group reaching beyond the
+// veil's box, or one that changes on frame after frame, is drawn as ever.
+class PlatformVeilBackdropAbove : public PlatformVeilBackdrop {
+protected:
+    void SetUp() override {
+        PlatformVeilBackdrop::SetUp();
+        card = new Clip(QStringLiteral("Card"));
+        card->SetPosition(20, 55);
+        page->AddChild(card);
+        auto* face = new FilledRect(QSizeF(60, 30), Qt::white);
+        card->AddChild(face);
+        button = new FilledRect(QSizeF(20, 20), QColor(0, 128, 0), 0.5);
+        button->SetPosition(35, 5);
+        card->AddChild(button);
+        badge = new Swatch(Qt::yellow);
+        badge->SetPosition(5, 5);
+        card->AddChild(badge);
+        // Stands half beyond the screen, and so beyond the veil.
+        wide = new Clip(QStringLiteral("Wide"));
+        wide->SetPosition(150, 60);
+        wide->AddChild(new FilledRect(QSizeF(80, 20), Qt::cyan));
+        root->AddChild(wide);
+        Screen();
+    }
+    FadeLayer* Layer() { return dynamic_cast<FadeLayer*>(card->graphicsEffect()); }
+
+public:
+    Clip* card = nullptr;
+    FilledRect* button = nullptr;
+    Swatch* badge = nullptr;
+    Clip* wide = nullptr;
+};
+
+TEST_F(PlatformVeilBackdropAbove, AGroupAboveTheVeilIsDrawnOnceAsALayer) {
+    Tweener::To(veil, P::Alpha, 0.5, 0.5);
+    Advance(50);
+    for (int frame = 0; frame < 4; ++frame) {
+        Advance(16);
+        ASSERT_NE(Backdrop(), nullptr);
+        EXPECT_EQ(Screen(), WithoutBackdrop()) << "frame " << frame;
+    }
+    Screen();
+    ASSERT_NE(Layer(), nullptr);
+    EXPECT_EQ(Backdrop()->Layered(), QList<QGraphicsItem*>{card});
+    EXPECT_EQ(wide->graphicsEffect(), nullptr) << "beyond the veil's box";
+    EXPECT_EQ(dialog->graphicsEffect(), nullptr) << "a picture alone";
+    const int drawings = Layer()->Drawings();
+    badge->paints = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        Advance(16);
+        Screen();
+    }
+    EXPECT_EQ(Layer()->Drawings(), drawings) << "each frame blends the layer";
+    EXPECT_EQ(badge->paints, 0);
+    const QImage before = Screen();
+    badge->Repaint(Qt::magenta);
+    const QImage shown = Screen();
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, WithoutBackdrop()) << "the change inside the layer shows at once";
+    Advance(500);
+    EXPECT_EQ(Backdrop(), nullptr);
+    EXPECT_EQ(card->graphicsEffect(), nullptr) << "the layer goes with the fade";
+    EXPECT_EQ(Screen(), ItemByItem());
+}
+
+TEST_F(PlatformVeilBackdropAbove, AGroupAboveThatChangesEveryFrameIsDrawnAsEver) {
+    Tweener::To(veil, P::Alpha, 0.5, 0.5);
+    Advance(50);
+    Screen();
+    ASSERT_NE(Backdrop(), nullptr);
+    ASSERT_NE(Layer(), nullptr);
+    Tweener::To(button, P::X, 0, 0.3);
+    ExpectEveryFrameMoves(8);
+    EXPECT_EQ(card->graphicsEffect(), nullptr);
+    EXPECT_TRUE(Backdrop()->Layered().isEmpty());
+    EXPECT_EQ(Screen(), WithoutBackdrop());
+}
+
 // Whatever changes beneath the veil mid-fade shows on the next frame, exactly as drawing every
 // item shows it: the picture is never stale.
 struct ChangeCase {
@@ -225,13 +354,7 @@ TEST_F(PlatformVeilBackdrop, AChangeAboveTheVeilShowsOverThePicture) {
 TEST_F(PlatformVeilBackdrop, APageThatChangesEveryFrameIsDrawnItemByItem) {
     HalfVeiled();
     Tweener::To(tile, P::X, 60, 0.2);
-    QImage last = Screen();
-    for (int frame = 0; frame < 8; ++frame) {
-        Advance(16);
-        const QImage now = Screen();
-        EXPECT_NE(now, last) << "frame " << frame;
-        last = now;
-    }
+    ExpectEveryFrameMoves(8);
     ASSERT_NE(Backdrop(), nullptr);
     EXPECT_TRUE(Backdrop()->Refused());
     EXPECT_EQ(tile->graphicsEffect(), nullptr) << "no covers left";
@@ -292,30 +415,42 @@ struct DialogCase {
 };
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
-class PlatformVeilBackdropDialogs : public ::testing::TestWithParam<DialogCase> {};
+// The app at a tablet's size, on the dialog's page, drawn by the app's view and by a plain one;
+// the dialog has just been opened.
+class PlatformVeilBackdropDialogs : public ::testing::TestWithParam<DialogCase> {
+protected:
+    void SetUp() override {
+        Harness::Options options;
+        options.screen = QSize(1280, 800);
+        app = std::make_unique<Harness>(options);
+        app->Start();
+        app->Address().Set(GetParam().address);
+        app->Advance(100);
+        view = std::make_unique<StageView>(app->StageScene(), app->ScreenSurface());
+        view->resize(options.screen);
+        plain = PlainView(app->StageScene(), *view);
+        Grab(*view);
+        Grab(*plain);
+        GetParam().open(*app);
+        veil = app->Find(GetParam().veil);
+        ASSERT_NE(veil, nullptr);
+    }
+
+    std::unique_ptr<Harness> app;
+    std::unique_ptr<StageView> view;
+    std::unique_ptr<QGraphicsView> plain;
+    Clip* veil = nullptr;
+};
 
 TEST_P(PlatformVeilBackdropDialogs, EveryFrameOfTheFadeShowsThePageBeneath) {
-    Harness::Options options;
-    options.screen = QSize(1280, 800);
-    Harness h(options);
-    h.Start();
-    h.Address().Set(GetParam().address);
-    h.Advance(100);
-    StageView view(h.StageScene(), h.ScreenSurface());
-    view.resize(options.screen);
-    const auto plain = PlainView(h.StageScene(), view);
-    Grab(view);
-    Grab(*plain);
-    GetParam().open(h);
-    Clip* veil = h.Find(GetParam().veil);
-    ASSERT_NE(veil, nullptr);
+    Harness& h = *app;
     QImage last;
     for (int frame = 0; frame < 6; ++frame) {
         h.Advance(16);
         VeilBackdrop* backdrop = h.StageScene().Backdrop();
         ASSERT_NE(backdrop, nullptr) << "frame " << frame;
         EXPECT_EQ(backdrop->Veil(), veil);
-        const QImage now = Grab(view);
+        const QImage now = Grab(*view);
         EXPECT_TRUE(backdrop->Holds()) << "frame " << frame;
         EXPECT_EQ(backdrop->Drawings(), 1) << "frame " << frame;
         EXPECT_NE(now, last) << "the veil darkens, frame " << frame;
@@ -329,7 +464,24 @@ TEST_P(PlatformVeilBackdropDialogs, EveryFrameOfTheFadeShowsThePageBeneath) {
     h.Advance(500);
     EXPECT_EQ(h.StageScene().Backdrop(), nullptr);
     EXPECT_DOUBLE_EQ(veil->Alpha(), 0.5);
-    EXPECT_EQ(Grab(view), Grab(*plain)) << "at rest";
+    EXPECT_EQ(Grab(*view), Grab(*plain)) << "at rest";
+}
+
+// The same frames match the stage drawn item by item with no backdrop at all (no covers, no
+// mark on the veil, no layer for the dialog): the backdrop changes how the frames are drawn,
+// not what they show.
+TEST_P(PlatformVeilBackdropDialogs, EveryFrameOfTheFadeMatchesTheStageDrawnWithoutTheBackdrop) {
+    Harness& h = *app;
+    for (int frame = 0; frame < 6; ++frame) {
+        h.Advance(16);
+        VeilBackdrop* backdrop = h.StageScene().Backdrop();
+        ASSERT_NE(backdrop, nullptr) << "frame " << frame;
+        const QImage now = Grab(*view);
+        EXPECT_FALSE(backdrop->Layered().isEmpty()) << "the dialog is one layer, frame " << frame;
+        h.StageScene().SetVeilFading(veil, false);
+        EXPECT_EQ(now, Grab(*plain)) << "frame " << frame;
+        h.StageScene().SetVeilFading(veil, true);
+    }
 }
 
 const DialogCase kDialogs[] = {
