@@ -329,18 +329,18 @@ void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize px = PictureCache::Drawing::PixelsFor(painter, area);
     const QString key = FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio, px);
-    PictureCache::Drawing drawing;
     if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
-        drawing = *kept;
-    } else {
-        // Drawn as the layers would be drawn straight on the screen, so a frame that stands
-        // still looks the same as drawn layer by layer.
-        drawingFrame_ = true;
-        drawing = PictureCache::Drawing::Make(painter, area, [&](QPainter& p) { PaintFrame(p, cls, frame); },
-                                              PictureCache::Drawing::Keep::WhatShows);
-        drawingFrame_ = false;
-        pictures_.Insert(key, drawing);
+        kept->Blit(painter, area);
+        return;
     }
+    // Drawn as the layers would be drawn straight on the screen, so a frame that stands still
+    // looks the same as drawn layer by layer.
+    pictures_.MakeRoomFor(qint64(px.width()) * px.height() * 4);
+    drawingFrame_ = true;
+    const PictureCache::Drawing drawing = PictureCache::Drawing::Make(
+        painter, area, [&](QPainter& p) { PaintFrame(p, cls, frame); }, PictureCache::Drawing::Keep::WhatShows);
+    drawingFrame_ = false;
+    pictures_.Insert(key, drawing);
     drawing.Blit(painter, area);
 }
 
@@ -383,6 +383,7 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         auto& renderer = svgs_[file];
         if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);
         if (!renderer->isValid()) return;
+        if (!drawingFrame_) pictures_.MakeRoomFor(qint64(px.width()) * px.height() * 4);
         pixmap = QPixmap::fromImage(RenderPicture(*renderer, px));
         pixmap.setDevicePixelRatio(ratio);
         // A picture drawn into a frame's drawing is kept there; kept apart as well only while

@@ -5,7 +5,12 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -24,6 +29,36 @@ bool IsClear(const QImage& image, const QRect& r) {
             if (line[x] != 0) return false;
     }
     return true;
+}
+
+// A copy of a rectangle of the image in memory of its own, which goes back to the system when the
+// last copy of it is freed: parts are small blocks made and freed as pages come and go, which the
+// allocator would otherwise keep in its heap, growing with every tour.
+QImage CopyApart(const QImage& image, const QRect& r) {
+#ifdef Q_OS_UNIX
+    struct Mapping {
+        void* data;
+        size_t bytes;
+    };
+    const qsizetype line = qsizetype(r.width()) * 4;
+    const size_t bytes = size_t(line) * size_t(r.height());
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data != MAP_FAILED) {
+        auto* mapping = new Mapping{data, bytes};
+        QImage part(
+            static_cast<uchar*>(data), r.width(), r.height(), line, image.format(),
+            [](void* info) {
+                auto* m = static_cast<Mapping*>(info);
+                munmap(m->data, m->bytes);
+                delete m;
+            },
+            mapping);
+        for (int y = 0; y < r.height(); ++y)
+            std::memcpy(part.scanLine(y), image.constScanLine(r.top() + y) + qsizetype(r.left()) * 4, size_t(line));
+        return part;
+    }
+#endif
+    return image.copy(r);
 }
 
 // The runs of tiles side by side in each band of the image that show a pixel, as parts; none when
@@ -51,7 +86,7 @@ std::vector<PictureCache::Drawing::Part> PartsThatShow(const QImage& image, doub
     std::vector<PictureCache::Drawing::Part> parts;
     if (kept * 4 > qint64(image.width()) * image.height() * 3) return parts;
     for (const QRect& r : runs) {
-        QPixmap piece = QPixmap::fromImage(image.copy(r));
+        QImage piece = CopyApart(image, r);
         piece.setDevicePixelRatio(ratio);
         parts.push_back({r.topLeft(), std::move(piece)});
     }
@@ -92,7 +127,7 @@ PictureCache::Drawing PictureCache::Drawing::Make(const QPainter& painter, const
 
 qint64 PictureCache::Drawing::Bytes() const {
     qint64 bytes = PictureCache::Bytes(pixmap);
-    for (const Part& part : parts) bytes += PictureCache::Bytes(part.pixmap);
+    for (const Part& part : parts) bytes += part.image.sizeInBytes();
     return bytes;
 }
 
@@ -103,7 +138,7 @@ void PictureCache::Drawing::Blit(QPainter& painter, const QRectF& area) const {
     painter.resetTransform();
     const QPointF pixel(std::round(at.x()), std::round(at.y()));
     if (!pixmap.isNull()) painter.drawPixmap(pixel / ratio, pixmap);
-    for (const Part& part : parts) painter.drawPixmap((pixel + part.at) / ratio, part.pixmap);
+    for (const Part& part : parts) painter.drawImage((pixel + part.at) / ratio, part.image);
     painter.restore();
 }
 

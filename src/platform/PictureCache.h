@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
@@ -28,7 +29,7 @@ public:
         QPointF fraction;
         struct Part {
             QPoint at;  // in screen pixels, from the drawing's first pixel
-            QPixmap pixmap;
+            QImage image;
         };
         std::vector<Part> parts = {};
 
@@ -50,7 +51,7 @@ public:
         void Blit(QPainter& painter, const QRectF& area) const;
     };
 
-    // Parts of a drawing are bands of tiles this many screen pixels square.
+    // Parts of a drawing are runs of tiles this many screen pixels square.
     static constexpr int kTile = 128;
 
     explicit PictureCache(qint64 limitBytes = 0) : limit_(limitBytes) {}
@@ -69,6 +70,12 @@ public:
     // drawing kept as the least recently used counts as used on no visit: it is the first to go
     // when room is needed.
     void Insert(const QString& key, Drawing drawing, bool leastRecent = false);
+    // Drops drawings until a drawing of that many bytes fits, before it is made: the memory of
+    // the app then never holds a full cache and a new drawing at once.
+    // A drawing larger than the whole limit, which is not kept, drops nothing.
+    void MakeRoomFor(qint64 bytes) {
+        if (bytes <= limit_) MakeRoom(bytes);
+    }
     void Clear();
 
     // A page is shown: the drawings it uses from now on are counted as used on one more visit.

@@ -126,6 +126,24 @@ TEST(PictureCache, ThePageShownNowKeepsItsDrawingsWhileOthersCanGo) {
     EXPECT_EQ(cache.Count(), 3);
 }
 
+TEST(PictureCache, RoomIsMadeBeforeADrawingIsMade) {
+    PictureCache cache(3 * 1024);
+    cache.BeginVisit();
+    cache.Insert("often", {Kb(1), {}});
+    cache.BeginVisit();
+    cache.Find("often");
+    cache.Insert("once", {Kb(1), {}});
+    cache.BeginVisit();
+    cache.Insert("now", {Kb(1), {}});
+    cache.MakeRoomFor(1024);
+    EXPECT_EQ(cache.Used(), 2 * 1024);
+    EXPECT_EQ(cache.Find("once"), nullptr);
+    EXPECT_NE(cache.Find("often"), nullptr);
+    // One larger than the cache is not kept, so nothing is dropped for it.
+    cache.MakeRoomFor(4 * 1024);
+    EXPECT_EQ(cache.Count(), 2);
+}
+
 TEST(PictureCache, CountsAgeSoDrawingsNoLongerUsedMakeWayInTheEnd) {
     PictureCache cache(2 * 1024);
     cache.BeginVisit();
