@@ -49,7 +49,8 @@ void BitmapView::Rebuild(const QTransform& scale) {
     scale_ = QTransform::fromScale(scale.m11(), scale.m22());
     const QSize size(int(std::ceil(bitmap_->width() * scale.m11())), int(std::ceil(bitmap_->height() * scale.m22())));
     screen_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    windowMask_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // Only its alpha is used: a byte a pixel instead of four.
+    windowMask_ = QImage(size, QImage::Format_Alpha8);
     windowMask_.fill(window_.isEmpty() ? Qt::white : Qt::transparent);
     if (!window_.isEmpty()) {
         QPainter p(&windowMask_);

@@ -33,7 +33,7 @@ private:
     const QImage* bitmap_;
     QPainterPath window_;
     QImage screen_;      // the bitmap as the screen shows it: scaled, smoothed, cut to the window
-    QImage windowMask_;  // the window at screen resolution
+    QImage windowMask_;  // the window's coverage at screen resolution
     QTransform scale_;   // bitmap to screen_
     QRegion stale_;      // bitmap pixels whose screen picture is out of date
 };
