@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     view.setWindowTitle(QStringLiteral("DayTiles"));
     view.resize(size);
     view.show();
+    // A geometry given on the command line is the window's from the start, but the view hears
+    // of it only once the window system confirms it: the first page is laid out, and its
+    // pictures are rendered ahead, at the size it is shown at.
+    if (const QWindow* window = view.windowHandle(); window && window->geometry().size() != view.size())
+        view.resize(window->geometry().size());
     for (const QString& e : assets.Errors()) trace.Line(e);
     root.StartNow();
     return app.exec();

@@ -114,6 +114,7 @@ void AppRoot::EnterFrameHandler() {
     connect(&services_.screen, &Screen::Resized, this, [this] {
         Measure();
         Fit();
+        RenderPicturesAhead(services_.assets);
     });
 
     ChooseFirstAddress();
@@ -258,4 +259,6 @@ void AppRoot::HandleAddressChange() {
         AddChild(backgroundsprite);
         AddChild(resettime);
     }
+    // The page's pictures are rendered on other threads while the window is made ready for it.
+    RenderPicturesAhead(services_.assets);
 }

@@ -15,6 +15,10 @@
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 
@@ -366,7 +370,78 @@ QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
     return image;
 }
 
+// Scale factors of a transform along its two axes, whatever its turn.
+double ScaleX(const QTransform& t) { return std::hypot(t.m11(), t.m12()); }
+double ScaleY(const QTransform& t) { return std::hypot(t.m21(), t.m22()); }
+
 }  // namespace
+
+struct AssetLibrary::Ahead {
+    enum State { Queued, Rendering, Rendered, Taken };
+    std::atomic<int> state{Queued};
+    std::mutex lock;
+    std::condition_variable rendered;
+    QImage image;
+};
+
+void AssetLibrary::PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio,
+                              std::vector<PictureRequest>& out) {
+    if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
+    for (const ClipLayer& layer : cls.frames[size_t(frame - 1)]) {
+        if (layer.kind != ClipLayer::Kind::Svg && layer.kind != ClipLayer::Kind::Icon) continue;
+        // A layer's own turn changes neither scale factor.
+        out.push_back({layer.file, PixelSize(layer.box.value_or(cls.bounds), ScaleX(t) * ratio, ScaleY(t) * ratio)});
+    }
+}
+
+void AssetLibrary::RenderAhead(const std::vector<PictureRequest>& pictures) const {
+    // What was asked for before and not taken is dropped; what has not started is not rendered.
+    for (const std::shared_ptr<Ahead>& dropped : std::as_const(ahead_)) {
+        int queued = Ahead::Queued;
+        dropped->state.compare_exchange_strong(queued, Ahead::Taken);
+    }
+    ahead_.clear();
+    std::vector<PictureRequest> wanted;
+    for (const PictureRequest& r : pictures) {
+        const QString key = PictureKey(r.file, r.px);
+        if (ahead_.contains(key) || pictures_.Contains(key)) continue;
+        ahead_.insert(key, std::make_shared<Ahead>());
+        wanted.push_back(r);
+    }
+    // The largest first: the painting waits for the one it needs next, most often the background.
+    std::stable_sort(wanted.begin(), wanted.end(), [](const PictureRequest& a, const PictureRequest& b) {
+        return qint64(a.px.width()) * a.px.height() > qint64(b.px.width()) * b.px.height();
+    });
+    for (const PictureRequest& r : wanted) {
+        std::shared_ptr<Ahead> ahead = ahead_.value(PictureKey(r.file, r.px));
+        QThreadPool::globalInstance()->start([ahead, r] {
+            int queued = Ahead::Queued;
+            if (!ahead->state.compare_exchange_strong(queued, Ahead::Rendering)) return;
+            // A renderer of this thread's own: the library's renderers belong to the painting.
+            QSvgRenderer renderer(r.file);
+            QImage image = renderer.isValid() ? RenderPicture(renderer, r.px) : QImage();
+            {
+                std::lock_guard<std::mutex> hold(ahead->lock);
+                ahead->image = std::move(image);
+                ahead->state = Ahead::Rendered;
+            }
+            ahead->rendered.notify_all();
+        });
+    }
+}
+
+QImage AssetLibrary::TakeAhead(const QString& key) const {
+    const auto it = ahead_.find(key);
+    if (it == ahead_.end()) return QImage();
+    const std::shared_ptr<Ahead> ahead = it.value();
+    ahead_.erase(it);
+    // Not started yet: rendered here, and its thread finds it taken.
+    int queued = Ahead::Queued;
+    if (ahead->state.compare_exchange_strong(queued, Ahead::Taken)) return QImage();
+    std::unique_lock<std::mutex> hold(ahead->lock);
+    ahead->rendered.wait(hold, [&] { return ahead->state == Ahead::Rendered; });
+    return std::move(ahead->image);
+}
 
 void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const {
     // Rendered once per size on the screen and kept as a pixmap, so a glide only blits. The size
@@ -374,17 +449,22 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
     // Screen pixels: the painter's scale times the surface's pixel ratio (2 or 3 on tablets).
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform t = painter.worldTransform();
-    const QSize px = PixelSize(box, std::hypot(t.m11(), t.m12()) * ratio, std::hypot(t.m21(), t.m22()) * ratio);
+    const QSize px = PixelSize(box, ScaleX(t) * ratio, ScaleY(t) * ratio);
     const QString key = PictureKey(file, px);
     QPixmap pixmap;
     if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
         pixmap = kept->pixmap;
     } else {
-        auto& renderer = svgs_[file];
-        if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);
-        if (!renderer->isValid()) return;
+        QImage image = TakeAhead(key);
+        std::shared_ptr<QSvgRenderer> renderer;
+        if (image.isNull()) {
+            renderer = svgs_[file];
+            if (!renderer) renderer = svgs_[file] = std::make_shared<QSvgRenderer>(file);
+            if (!renderer->isValid()) return;
+        }
         if (!drawingFrame_) pictures_.MakeRoomFor(qint64(px.width()) * px.height() * 4);
-        pixmap = QPixmap::fromImage(RenderPicture(*renderer, px));
+        if (renderer) image = RenderPicture(*renderer, px);
+        pixmap = QPixmap::fromImage(std::move(image));
         pixmap.setDevicePixelRatio(ratio);
         // A picture drawn into a frame's drawing is kept there; kept apart as well only while
         // there is room, for the next frame that holds it.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextOption>
+#include <QTransform>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,12 @@ struct ClipChildDef {
     std::map<int, ChildPlacement> at;  // per-frame placement
     int frame = 1;
     bool mouse = true;
+};
+
+// A picture drawn at a size in screen pixels: what the library may render ahead.
+struct PictureRequest {
+    QString file;
+    QSize px;
 };
 
 struct ClipClass {
@@ -95,6 +102,17 @@ public:
     const PictureCache& Pictures() const { return pictures_; }
     // A page is shown: the drawings of pages shown on many visits are the ones the cache keeps.
     void BeginVisit() const { pictures_.BeginVisit(); }
+    // The pictures a frame of a class draws through a painter of this transform on a surface of
+    // this pixel ratio, at the sizes PaintSvg renders them.
+    static void PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio,
+                           std::vector<PictureRequest>& out);
+    // Renders the pictures that are not kept yet, each on a thread of the global pool, largest
+    // first, while the page that shows them is laid out and its window made ready. The painting
+    // that needs one takes it from there, waiting for it if its thread has started, rendering it
+    // itself if not. What is not taken by the next call is dropped then.
+    void RenderAhead(const std::vector<PictureRequest>& pictures) const;
+    // The pictures rendered ahead, or being rendered, that no painting has taken yet.
+    int PicturesAhead() const { return int(ahead_.size()); }
 
     // Draws one frame's layers of a class.
     void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;
@@ -140,6 +158,10 @@ private:
     QHash<QString, QStringList> strings_;  // key -> fr, en, ar, lb
     QStringList errors_;
     mutable QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
+    struct Ahead;
+    // A picture rendered ahead, if one was asked for with this key.
+    QImage TakeAhead(const QString& key) const;
+    mutable QHash<QString, std::shared_ptr<Ahead>> ahead_;
     mutable PictureCache pictures_{kMinCacheBytes};
     // While a frame's drawing is made, its pictures are drawn into it without being kept apart.
     mutable bool drawingFrame_ = false;

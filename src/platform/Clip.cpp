@@ -7,6 +7,7 @@
 #include "Timer.h"
 #include "Tweener.h"
 
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -304,6 +305,27 @@ QPainterPath Clip::shape() const {
     QPainterPath path;
     path.addRect(mask_);
     return path;
+}
+
+void Clip::RenderPicturesAhead(const AssetLibrary& library) const {
+    const QGraphicsScene* s = scene();
+    if (!s) return;
+    // What a view shows of the stage, at its pixel ratio.
+    const QList<QGraphicsView*> views = s->views();
+    const QGraphicsView* view = views.isEmpty() ? nullptr : views.first();
+    const double ratio = view ? view->viewport()->devicePixelRatioF() : 1.0;
+    const QRectF shown = view ? view->mapToScene(view->viewport()->rect()).boundingRect() : s->sceneRect();
+    std::vector<PictureRequest> pictures;
+    CollectPictures(shown, ratio, pictures);
+    library.RenderAhead(pictures);
+}
+
+void Clip::CollectPictures(const QRectF& shown, double ratio, std::vector<PictureRequest>& out) const {
+    // Hidden and fully transparent clips are not drawn on the next frame, nor what stands off
+    // the screen.
+    if (!isVisible() || effectiveOpacity() <= 0) return;
+    if (def_ && shown.intersects(sceneBoundingRect())) AssetLibrary::PicturesOf(*def_, frame_, sceneTransform(), ratio, out);
+    for (const Clip* c : ChildClips()) c->CollectPictures(shown, ratio, out);
 }
 
 void Clip::StopRepeatingWork() {

@@ -9,8 +9,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct ClipClass;
+struct PictureRequest;
 class AssetLibrary;
 
 // A display object with numbered frames (1-based), children found by instance name,
@@ -114,6 +116,10 @@ public:
     void SetMask(const QRectF& box);
     QRectF Mask() const { return mask_; }
 
+    // Has the library render ahead, on threads of its own, the pictures that this clip and the
+    // clips below it that show now will draw where they stand, at the stage's pixel ratio.
+    void RenderPicturesAhead(const AssetLibrary& library) const;
+
     // Stops repeating timers and frame callbacks of this clip and all below it.
     void StopRepeatingWork();
 
@@ -141,6 +147,7 @@ private:
     void PaintTurned(QPainter& painter);
     void ApplyAlpha();
     void ShowBackdrop();
+    void CollectPictures(const QRectF& shown, double ratio, std::vector<PictureRequest>& out) const;
 
     QString className_;
     std::shared_ptr<const ClipClass> def_;

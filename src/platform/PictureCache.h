@@ -63,6 +63,8 @@ public:
     // How many drawings were kept since the cache was made: each one drawn anew.
     qint64 Drawn() const { return drawn_; }
 
+    // Whether a drawing of that key is kept; its place in the order and its visits stay as they were.
+    bool Contains(const QString& key) const { return index_.contains(key); }
     // The drawing of that key, now the most recently used and counted as used on this visit;
     // null when it is not kept.
     const Drawing* Find(const QString& key);

@@ -1,0 +1,80 @@
+#include "platform/AssetLibrary.h"
+#include "platform/Clip.h"
+#include "Harness.h"
+#include "ViewedStage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RenderAhead : public ViewedStage {
+protected:
+    // The view lays itself out as the app's window does before its first page.
+    void SetUp() override {
+        ViewedStage::SetUp();
+        Screen();
+    }
+    // A leaf at a scale no other test draws it at, so no picture of it is kept yet.
+    Clip* AddLeaf(const AssetLibrary& library, double scale) {
+        auto* leaf = new Clip(library, QStringLiteral("SettingsLeafMaple"));
+        leaf->SetScale(scale);
+        leaf->SetPosition(30.5, 10.25);
+        root->AddChild(leaf);
+        return leaf;
+    }
+};
+
+// The pictures of what shows are rendered on other threads, and the painting takes them: the
+// view shows exactly what it shows of a picture it renders itself.
+TEST_F(RenderAhead, APictureRenderedAheadIsTakenByThePaintingAndLooksAsRenderedInPlace) {
+    const QImage inPlace = [&] {
+        AssetLibrary library;
+        Clip* leaf = AddLeaf(library, 1.13);
+        const QImage shown = Screen();
+        delete leaf;
+        return shown;
+    }();
+    AssetLibrary library;
+    AddLeaf(library, 1.13);
+    root->RenderPicturesAhead(library);
+    EXPECT_EQ(library.PicturesAhead(), 1);
+    EXPECT_EQ(Screen(), inPlace);
+    EXPECT_EQ(library.PicturesAhead(), 0);
+    EXPECT_EQ(library.Pictures().Count(), 1);
+}
+
+struct Shown {
+    const char* name;
+    bool visible;
+    double alpha;
+    double x;  // off the 200-pixel screen from 250
+    int ahead;
+};
+
+class RenderAheadOf : public RenderAhead, public testing::WithParamInterface<Shown> {};
+
+// Only what the next frame draws is rendered ahead; a picture kept already is not rendered again.
+TEST_P(RenderAheadOf, OnlyPicturesTheNextFrameDrawsAndDoesNotKeepYet) {
+    AssetLibrary library;
+    Clip* leaf = AddLeaf(library, 0.77);
+    leaf->SetVisible(GetParam().visible);
+    leaf->SetAlpha(GetParam().alpha);
+    leaf->SetX(GetParam().x);
+    root->RenderPicturesAhead(library);
+    EXPECT_EQ(library.PicturesAhead(), GetParam().ahead);
+    // Asked again, the same pictures are not asked for twice.
+    root->RenderPicturesAhead(library);
+    EXPECT_EQ(library.PicturesAhead(), GetParam().ahead);
+    Screen();
+    EXPECT_EQ(library.PicturesAhead(), 0);
+    root->RenderPicturesAhead(library);
+    EXPECT_EQ(library.PicturesAhead(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, RenderAheadOf,
+                         testing::Values(Shown{"Shown", true, 1, 30, 1}, Shown{"HalfShown", true, 0.4, 30, 1},
+                                         Shown{"Hidden", false, 1, 30, 0}, Shown{"Transparent", true, 0, 30, 0},
+                                         Shown{"OffTheStage", true, 1, 250, 0}),
+                         [](const testing::TestParamInfo<Shown>& info) { return std::string(info.param.name); });
+
+}  // namespace
