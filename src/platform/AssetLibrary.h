@@ -132,9 +132,12 @@ public:
     static bool IsArabicScript(const QString& lang) { return lang == "ar" || lang == "lb"; }
 
 private:
-    // The pictures and frame drawings of the last few pages seen: a page's background and what
-    // stands on it take about a screen. The bound keeps the memory of a tour within its budget
-    // (80 MB at 1280 x 800, 150 MB at 2560 x 1600); pages seen longer ago are drawn again.
+    // The pictures and frame drawings of the pages seen most and last. At 2560 x 1600 the day
+    // board's take about 22 MB and the home menu's about 23 MB; a question page adds up to 18 MB
+    // to the board's background it shares, a tool page 15 to 30 MB. The bound keeps the memory of
+    // a tour within its budget (80 MB at 1280 x 800, 150 MB at 2560 x 1600): the board stays on
+    // every walk, the home menu while the page shown leaves room, and pages seen once are drawn
+    // again.
     static constexpr double kScreensCached = 4;
     static constexpr qint64 kMinCacheBytes = 10 * 1024 * 1024;
     static constexpr qint64 kMaxCacheBytes = 64 * 1024 * 1024;

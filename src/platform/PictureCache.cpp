@@ -172,7 +172,8 @@ void PictureCache::Insert(const QString& key, Drawing drawing, bool leastRecent)
         Remove(it.value());
     }
     if (bytes > limit_) return;
-    MakeRoom(bytes);
+    // A drawing used on no visit yet takes only the room of others like it.
+    if (!MakeRoom(bytes, leastRecent)) return;
     Entry entry{key, std::move(drawing), visits, leastRecent ? -1 : visit_};
     const auto at = leastRecent ? order_.end() : order_.begin();
     index_.insert(key, order_.insert(at, std::move(entry)));
@@ -202,21 +203,23 @@ void PictureCache::Remove(std::list<Entry>::iterator it) {
     order_.erase(it);
 }
 
-void PictureCache::MakeRoom(qint64 bytes) {
+bool PictureCache::MakeRoom(qint64 bytes, bool fromUnusedOnly) {
     while (used_ + bytes > limit_ && !order_.empty()) {
         // From the least recently used on: the first of the fewest visits not used on this one,
         // else the least recently used of this visit's own.
         auto victim = std::prev(order_.end());
-        bool spare = false;
+        bool found = false;
         for (auto it = order_.end(); it != order_.begin();) {
             --it;
             if (it->lastVisit == visit_) continue;
-            if (!spare || it->visits < victim->visits) {
+            if (!found || it->visits < victim->visits) {
                 victim = it;
-                spare = true;
+                found = true;
                 if (victim->visits == 0) break;
             }
         }
+        if (fromUnusedOnly && (!found || victim->visits > 0)) return false;
         Remove(victim);
     }
+    return true;
 }

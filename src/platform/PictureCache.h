@@ -69,8 +69,9 @@ public:
     // null when it is not kept.
     const Drawing* Find(const QString& key);
     // Keeps a drawing (a drawing larger than the whole limit is not kept), used on this visit. A
-    // drawing kept as the least recently used counts as used on no visit: it is the first to go
-    // when room is needed.
+    // drawing kept as the least recently used counts as used on no visit: it is kept only where
+    // free room or the room of other such drawings allows, and it is the first to go when room is
+    // needed.
     void Insert(const QString& key, Drawing drawing, bool leastRecent = false);
     // Drops drawings until a drawing of that many bytes fits, before it is made: the memory of
     // the app then never holds a full cache and a new drawing at once.
@@ -97,8 +98,9 @@ private:
         int visits = 0;
         qint64 lastVisit = -1;
     };
-    // Drops drawings until `bytes` more fit within the limit.
-    void MakeRoom(qint64 bytes);
+    // Drops drawings until `bytes` more fit within the limit; with `fromUnusedOnly`, only those
+    // used on no visit, and false when they do not make the room.
+    bool MakeRoom(qint64 bytes, bool fromUnusedOnly = false);
     void Remove(std::list<Entry>::iterator it);
 
     qint64 limit_ = 0;

@@ -34,19 +34,30 @@ TEST(PictureCache, KeepsTheMostRecentlyUsedWithinItsLimit) {
     EXPECT_EQ(cache.Used(), 3 * 1024);
 }
 
-TEST(PictureCache, ADrawingKeptAsLeastRecentGoesFirst) {
+TEST(PictureCache, ADrawingKeptAsLeastRecentGoesFirstAndTakesOnlyFreeOrLikeRoom) {
     PictureCache cache(3 * 1024);
+    cache.BeginVisit();
     cache.Insert("a", {Kb(1), {}});
     cache.Insert("b", {Kb(1), {}});
-    cache.Insert("spare", {Kb(1), {}}, true);
+    cache.Insert("spare", {Kb(1), {}}, true);  // free room
+    EXPECT_EQ(cache.Count(), 3);
     cache.Insert("c", {Kb(1), {}});
     EXPECT_EQ(cache.Find("spare"), nullptr);
-    EXPECT_NE(cache.Find("a"), nullptr);
-    // Kept as least recent, it makes room from the others when the cache is full.
+    // Kept as least recent, it never makes room from drawings used on a visit.
     cache.Insert("spare", {Kb(2), {}}, true);
-    EXPECT_NE(cache.Find("spare"), nullptr);
-    EXPECT_EQ(cache.Count(), 2);
-    EXPECT_LE(cache.Used(), cache.Limit());
+    EXPECT_EQ(cache.Find("spare"), nullptr);
+    for (const char* key : {"a", "b", "c"}) EXPECT_NE(cache.Find(key), nullptr) << key;
+    // It takes the room of others like it.
+    PictureCache spares(3 * 1024);
+    spares.BeginVisit();
+    spares.Insert("a", {Kb(1), {}});
+    spares.Insert("s1", {Kb(1), {}}, true);
+    spares.Insert("s2", {Kb(1), {}}, true);
+    spares.Insert("s3", {Kb(1), {}}, true);
+    EXPECT_NE(spares.Find("s3"), nullptr);
+    EXPECT_NE(spares.Find("a"), nullptr);
+    EXPECT_EQ(spares.Count(), 3);
+    EXPECT_LE(spares.Used(), spares.Limit());
 }
 
 TEST(PictureCache, ReplacingOrShrinkingKeepsTheCountRight) {
