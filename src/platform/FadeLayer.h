@@ -2,6 +2,7 @@
 
 #include <QGraphicsEffect>
 #include <QPixmap>
+#include <QRect>
 #include <QTransform>
 
 // Draws a fading group as one picture. The group and everything on it are drawn once at screen
@@ -22,6 +23,11 @@ public:
     // Drawn anew for each of its last frames: something inside moves all the time (a pendulum
     // on a fading page), and blending the group's pictures one by one costs less.
     bool Thrashes() const { return drawnInARow_ >= kThrashingDrawings; }
+    // Whether the picture is kept: the next frame blends it without drawing the group again.
+    bool Holds() const { return !layer_.isNull(); }
+    // The fully opaque middle of the picture where it was last blended, in the device's pixels:
+    // empty unless it is blended at full strength. Nothing beneath it shows there.
+    QRect Opaque() const;
 
 protected:
     void draw(QPainter* painter) override;
@@ -31,6 +37,10 @@ private:
     double opacity_ = 1;
     QPixmap layer_;
     QTransform drawnAt_;
+    QPoint blendedAt_;
+    // The opaque middle of the picture, in its own pixels; found when first asked for.
+    mutable QRect opaque_;
+    mutable bool opaqueFound_ = false;
     int drawings_ = 0;
     int drawnInARow_ = 0;
     static constexpr int kThrashingDrawings = 3;

@@ -4,6 +4,7 @@
 #include "Stage.h"
 #include "VeilBackdrop.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -112,12 +113,24 @@ QList<QRect> StageView::PaintParts(const QRegion& region) {
 void StageView::paintEvent(QPaintEvent* e) {
     // While a veil fades, the page beneath it is one picture: blitted as the background.
     VeilBackdrop* backdrop = stage_.Backdrop();
-    if (backdrop) backdrop->BeginPaint(viewport(), e->region(), renderHints());
-    PaintRegion(e);
-    if (backdrop && backdrop->EndPaint()) {
-        PaintRegion(e);
-        backdrop->EndPaint();
+    if (!backdrop) {
+        PaintRegion(e, e->region());
+        return;
     }
+    backdrop->BeginPaint(viewport(), e->region(), renderHints(), PaintsOnScreen());
+    // The screen keeps what the fade does not change (a dialog's opaque middle).
+    const QRegion painted = e->region() - backdrop->Unchanged();
+    PaintRegion(e, painted);
+    if (backdrop->EndPaint(painted)) {
+        PaintRegion(e, e->region());
+        backdrop->EndPaint(e->region());
+    }
+}
+
+bool StageView::PaintsOnScreen() {
+    QBackingStore* store = window()->backingStore();
+    QPainter probe(viewport());
+    return store && probe.paintEngine() && probe.paintEngine()->paintDevice() == store->paintDevice();
 }
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
@@ -127,13 +140,14 @@ void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
     else drawDefault(painter, rect);
 }
 
-void StageView::PaintRegion(QPaintEvent* e) {
+void StageView::PaintRegion(QPaintEvent* e, const QRegion& region) {
     // Qt's raster engine blends a picture in one piece only under a clip of one rectangle; under
     // a clip of several (a letter falling here, the cart gliding there) it blends span by span
     // through its thread pool, which costs more than the pixels. So each part of the changed
     // region is drawn on its own, under a clip of its one rectangle.
-    const QRegion region = e->region();
-    if (region.rectCount() < 2) {
+    const bool whole = region == e->region();
+    if (region.isEmpty()) return;
+    if (whole && region.rectCount() < 2) {
         QGraphicsView::paintEvent(e);
         return;
     }
@@ -148,10 +162,12 @@ void StageView::PaintRegion(QPaintEvent* e) {
     }
     // The engine's clip is in the window's coordinates, as the widget system set it.
     const QPoint offset = viewport()->mapTo(window(), QPoint());
-    for (const QRect& r : PaintParts(region)) {
+    // Parts of a region less than the event's are not joined: what lies between them is kept.
+    const QList<QRect> parts = whole ? PaintParts(region) : QList<QRect>(region.begin(), region.end());
+    for (const QRect& r : parts) {
         engine->setSystemClip(QRegion(r.translated(offset)));
         QPaintEvent part(r);
         QGraphicsView::paintEvent(&part);
     }
-    engine->setSystemClip(region.translated(offset));
+    engine->setSystemClip(e->region().translated(offset));
 }

@@ -30,7 +30,10 @@ public:
     static QList<QRect> PaintParts(const QRegion& region);
 
 private:
-    void PaintRegion(QPaintEvent* e);
+    // Draws the given region of the event's (all of it, or less where the screen is kept).
+    void PaintRegion(QPaintEvent* e, const QRegion& region);
+    // Whether this paint goes to the window's own pixels, not to a picture of the view.
+    bool PaintsOnScreen();
 
     Stage& stage_;
     ViewScreen& screen_;

@@ -5,7 +5,10 @@
 
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QWidget>
+
+#include <algorithm>
 
 // Put on each group beneath a veil: draws nothing while the backdrop's picture shows, draws the
 // group into the picture as well as onto the screen while the picture is drawn, and tells the
@@ -107,22 +110,48 @@ void VeilBackdrop::Lift() {
             if (!repainted.contains(s->mapRectToScene(s->boundingRect() | s->childrenBoundingRect()))) continue;
             auto* layer = new FadeLayer;
             s->setGraphicsEffect(layer);
-            layers_ << qMakePair(s, QPointer<FadeLayer>(layer));
+            Lifted lifted;
+            lifted.item = s;
+            lifted.layer = layer;
+            layers_ << lifted;
         }
     }
 }
 
 void VeilBackdrop::Unlift() {
-    for (auto& [item, layer] : layers_)
-        if (layer && item->graphicsEffect() == layer) item->setGraphicsEffect(nullptr);
+    for (const Lifted& l : layers_)
+        if (l.layer && l.item->graphicsEffect() == l.layer) l.item->setGraphicsEffect(nullptr);
     layers_.clear();
 }
 
 QList<QGraphicsItem*> VeilBackdrop::Layered() const {
     QList<QGraphicsItem*> out;
-    for (const auto& [item, layer] : layers_)
-        if (layer && item->graphicsEffect() == layer) out << item;
+    for (const Lifted& l : layers_)
+        if (l.layer && l.item->graphicsEffect() == l.layer) out << l.item;
     return out;
+}
+
+bool VeilBackdrop::OnlyBeneathAnd(const QGraphicsItem* group, const QRectF& box) const {
+    const auto within = [](const QGraphicsItem* item, const QGraphicsItem* in) { return item == in || in->isAncestorOf(item); };
+    for (const QGraphicsItem* i : veil_->scene()->items(box, Qt::IntersectsItemBoundingRect)) {
+        if (within(i, group) || within(i, veil_) || i->isAncestorOf(veil_)) continue;
+        if (std::any_of(groups_.begin(), groups_.end(), [&](const QGraphicsItem* g) { return within(i, g); })) continue;
+        return false;
+    }
+    return true;
+}
+
+void VeilBackdrop::FindUnchanged(QWidget* viewport) {
+    unchanged_ = QRegion();
+    auto* view = qobject_cast<QGraphicsView*>(viewport->parentWidget());
+    if (!onScreen_ || state_ != State::Showing || !view || viewport->devicePixelRatioF() != 1) return;
+    for (const Lifted& l : layers_) {
+        if (!l.shown || !l.layer || l.item->graphicsEffect() != l.layer || !l.layer->Holds()) continue;
+        if (l.layer->Drawings() != l.drawings || l.item->sceneTransform() != l.at || l.layer->Opaque() != l.opaque) continue;
+        const QRect box = l.opaque.translated(-origin_);
+        if (OnlyBeneathAnd(l.item, view->mapToScene(box).boundingRect())) unchanged_ += box;
+    }
+    if (!unchanged_.isEmpty()) ++keepings_;
 }
 
 bool VeilBackdrop::Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents) const {
@@ -191,12 +220,15 @@ void VeilBackdrop::Refuse() {
     picture_ = QImage();
 }
 
-void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints) {
+void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints, bool onScreen) {
     state_ = State::PassThrough;
+    unchanged_ = QRegion();
+    onScreen_ = onScreen;
+    origin_ = viewport->mapTo(viewport->window(), QPoint());
     // A layer drawn anew on frame after frame (something above moves all the time) only adds a
     // blend: that group is drawn as ever for the rest of the fade.
-    for (auto& [item, layer] : layers_)
-        if (layer && layer->Thrashes() && item->graphicsEffect() == layer) item->setGraphicsEffect(nullptr);
+    for (const Lifted& l : layers_)
+        if (l.layer && l.layer->Thrashes() && l.item->graphicsEffect() == l.layer) l.item->setGraphicsEffect(nullptr);
     if (refused_) return;
     QList<QGraphicsItem*> groups, parents;
     if (!Beneath(groups, parents)) {
@@ -227,6 +259,7 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     if (!stale_) {
         state_ = State::Showing;
         drawnInARow_ = 0;
+        FindUnchanged(viewport);
         return;
     }
     if (drawnInARow_ >= kThrashingDrawings) {
@@ -248,11 +281,24 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     ++drawnInARow_;
 }
 
-bool VeilBackdrop::EndPaint() {
+bool VeilBackdrop::EndPaint(const QRegion& painted) {
     // The marked veil was not drawn: the screen lacks what lies beneath, which the picture holds.
     const bool again = state_ == State::Recording && Marked();
     EndRecording();
     state_ = again ? State::Showing : State::Outside;
+    if (onScreen_ && !again) {
+        // What each layer's opaque middle shows on the screen now.
+        const QRegion shown = painted + unchanged_;
+        for (Lifted& l : layers_) {
+            l.shown = false;
+            if (!l.layer || l.item->graphicsEffect() != l.layer || !l.layer->Holds()) continue;
+            l.opaque = l.layer->Opaque();
+            l.drawings = l.layer->Drawings();
+            l.at = l.item->sceneTransform();
+            l.shown = !l.opaque.isEmpty() && (QRegion(l.opaque.translated(-origin_)) - shown).isEmpty();
+        }
+    }
+    unchanged_ = QRegion();
     return again;
 }
 

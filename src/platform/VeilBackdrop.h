@@ -46,10 +46,18 @@ public:
     // that what lies beneath is still what it drew, and draws its picture along with this paint
     // when it needs one and the paint covers the whole view; otherwise it asks the view for a
     // paint of the whole view.
-    void BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints);
-    // True when the paint has to be done again: the veil was not drawn to put the picture on
-    // the screen (the picture now holds, and the paint again shows it).
-    bool EndPaint();
+    // onScreen: the paint goes to the window's own pixels (not a picture of the view).
+    void BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints, bool onScreen);
+    // The part of this paint's region that the screen already shows as it must: the opaque
+    // middle of a dialog's layer, unchanged since it was last drawn, with nothing but the veil
+    // and the page beneath it. The veil's fade changes nothing there.
+    QRegion Unchanged() const { return unchanged_; }
+    // How many paints have kept a part of the screen so.
+    int Keepings() const { return keepings_; }
+    // The paint drew the given region. True when the paint has to be done again: the veil was
+    // not drawn to put the picture on the screen (the picture now holds, and the paint again
+    // shows it).
+    bool EndPaint(const QRegion& painted);
     // Draws the view's background: the picture while it holds, else the given default (which it
     // also records while it draws its picture).
     template <class Default>
@@ -80,6 +88,10 @@ private:
     // The groups above the veil, within its box: drawn as one layer each.
     void Lift();
     void Unlift();
+    // Finds what of the region the screen shows as it must (Unchanged()).
+    void FindUnchanged(QWidget* viewport);
+    // Whether only the page beneath, the veil and the given group lie in the box of the scene.
+    bool OnlyBeneathAnd(const QGraphicsItem* group, const QRectF& box) const;
     void Stale() { stale_ = true; }
 
     QPointer<Clip> veil_;
@@ -89,7 +101,22 @@ private:
     QList<QGraphicsItem*> parents_;
     QList<QTransform> placed_;
     QPointer<VeilMark> mark_;
-    QList<QPair<QGraphicsItem*, QPointer<FadeLayer>>> layers_;
+    // A group above the veil drawn as one layer, and the layer's opaque middle as the screen
+    // shows it: shown after a paint that drew all of it, with the layer drawn so many times,
+    // the group placed so.
+    struct Lifted {
+        QGraphicsItem* item = nullptr;
+        QPointer<FadeLayer> layer;
+        bool shown = false;
+        int drawings = 0;
+        QTransform at;
+        QRect opaque;
+    };
+    QList<Lifted> layers_;
+    bool onScreen_ = false;
+    QPoint origin_;
+    QRegion unchanged_;
+    int keepings_ = 0;
     QImage picture_;
     QPainter* recorder_ = nullptr;
     State state_ = State::Outside;

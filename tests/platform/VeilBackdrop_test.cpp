@@ -11,6 +11,7 @@
 #include "platform/Tweener.h"
 #include "platform/VeilBackdrop.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QGraphicsView>
 #include <QPainter>
@@ -20,6 +21,14 @@
 namespace {
 
 using P = Tweener::Property;
+
+// What a shown view's window holds: the pixels that go to the screen.
+QImage OnScreen(QWidget& view) {
+    QCoreApplication::processEvents();
+    QPaintDevice* device = view.window()->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return QImage();
+    return static_cast<QImage*>(device)->copy(QRect(QPoint(), view.size())).convertToFormat(QImage::Format_RGB32);
+}
 
 // A page of a red tile and a swatch in a container, a black veil over the page with a blue
 // dialog on it, and a green panel beside the page above everything, drawn by the app's view.
@@ -228,6 +237,8 @@ protected:
         badge = new Swatch(Qt::yellow);
         badge->SetPosition(5, 5);
         card->AddChild(badge);
+        // Clear of the card, whose middle is then the layer's alone.
+        dialog->SetPosition(60, 2);
         // Stands half beyond the screen, and so beyond the veil.
         wide = new Clip(QStringLiteral("Wide"));
         wide->SetPosition(150, 60);
@@ -274,6 +285,40 @@ TEST_F(PlatformVeilBackdropAbove, AGroupAboveTheVeilIsDrawnOnceAsALayer) {
     EXPECT_EQ(Backdrop(), nullptr);
     EXPECT_EQ(card->graphicsEffect(), nullptr) << "the layer goes with the fade";
     EXPECT_EQ(Screen(), ItemByItem());
+}
+
+// On the window itself the frames keep the layer's opaque middle as it stands, until anything
+// there changes: a clip inside the layer repainting itself, the card moving, another clip
+// above the veil coming over it. Every frame shows what drawing every item shows.
+TEST_F(PlatformVeilBackdropAbove, TheWindowKeepsTheLayersMiddleUntilSomethingThereChanges) {
+    view->show();
+    ASSERT_FALSE(OnScreen(*view).isNull());
+    Tweener::To(veil, P::Alpha, 0.5, 0.5);
+    Advance(50);
+    for (int frame = 0; frame < 4; ++frame) {
+        Advance(16);
+        ASSERT_NE(Backdrop(), nullptr);
+        EXPECT_EQ(OnScreen(*view), ItemByItem()) << "frame " << frame;
+    }
+    EXPECT_GE(Backdrop()->Keepings(), 2);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a clip inside the layer repaints itself", [&] { badge->Repaint(Qt::magenta); }},
+        {"the card moves", [&] { card->SetX(24); }},
+        {"the panel above everything comes over the card", [&] { panel->SetPosition(30, 58); }},
+        {"and moves there", [&] { panel->SetPosition(34, 60); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const QImage before = OnScreen(*view);
+        change();
+        Advance(16);
+        const QImage shown = OnScreen(*view);
+        EXPECT_NE(shown, before) << what;
+        EXPECT_EQ(shown, ItemByItem()) << what;
+    }
+    const int keepings = Backdrop()->Keepings();
+    Advance(16);
+    EXPECT_EQ(OnScreen(*view), ItemByItem());
+    EXPECT_EQ(Backdrop()->Keepings(), keepings) << "nothing is kept while another clip lies over the middle";
 }
 
 TEST_F(PlatformVeilBackdropAbove, AGroupAboveThatChangesEveryFrameIsDrawnAsEver) {
@@ -482,6 +527,25 @@ TEST_P(PlatformVeilBackdropDialogs, EveryFrameOfTheFadeMatchesTheStageDrawnWitho
         EXPECT_EQ(now, Grab(*plain)) << "frame " << frame;
         h.StageScene().SetVeilFading(veil, true);
     }
+}
+
+// On the window itself the frames leave the dialog's opaque middle as it stands (the fade
+// changes nothing there) and show every pixel as drawing every item does.
+TEST_P(PlatformVeilBackdropDialogs, TheWindowKeepsTheDialogsMiddleAndShowsEveryFrameWhole) {
+    view->show();
+    ASSERT_FALSE(OnScreen(*view).isNull());
+    int keepings = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        app->Advance(16);
+        VeilBackdrop* backdrop = app->StageScene().Backdrop();
+        ASSERT_NE(backdrop, nullptr) << "frame " << frame;
+        keepings = backdrop->Keepings();
+        EXPECT_EQ(OnScreen(*view), Grab(*plain)) << "frame " << frame;
+    }
+    EXPECT_GE(keepings, 5) << "the frames after the first keep the dialog's middle";
+    app->Advance(500);
+    EXPECT_EQ(app->StageScene().Backdrop(), nullptr);
+    EXPECT_EQ(OnScreen(*view), Grab(*plain)) << "at rest";
 }
 
 const DialogCase kDialogs[] = {
