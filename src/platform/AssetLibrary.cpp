@@ -447,6 +447,7 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
     // Rendered once per size on the screen and kept as a pixmap, so a glide only blits. The size
     // is the box's at the painter's scale, whatever its turn: a turned hand reuses one picture.
     // Screen pixels: the painter's scale times the surface's pixel ratio (2 or 3 on tablets).
+    latestOpaqueBlit_ = QRect();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QTransform t = painter.worldTransform();
     const QSize px = PixelSize(box, ScaleX(t) * ratio, ScaleY(t) * ratio);
@@ -476,7 +477,11 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         const QPointF corner = t.map(box.topLeft()) * ratio;
         if (pixmap.devicePixelRatio() != ratio) pixmap.setDevicePixelRatio(ratio);
         painter.resetTransform();
-        painter.drawPixmap(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio, pixmap);
+        const QPoint at(int(std::round(corner.x())), int(std::round(corner.y())));
+        painter.drawPixmap(QPointF(at) / ratio, pixmap);
+        if (!pixmap.hasAlphaChannel() && painter.opacity() >= 1 && !painter.hasClipping() &&
+            painter.compositionMode() == QPainter::CompositionMode_SourceOver)
+            latestOpaqueBlit_ = QRect(at, pixmap.size());
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));

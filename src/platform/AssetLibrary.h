@@ -121,6 +121,9 @@ public:
     // A turned or mirrored painter draws the layers themselves.
     void PaintFrameCached(QPainter& painter, const ClipClass& cls, int frame, const QRectF& area) const;
     void PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const;
+    // Where the latest picture drawn covered the painter's device with opaque pixels, in device
+    // pixels: empty when it had clear pixels, was turned, blended or clipped.
+    QRect LatestOpaqueBlit() const { return latestOpaqueBlit_; }
 
     // How a text layer's words are drawn in a box of the given width: the bundled font at the
     // layer's size, shrunk to fit a word on one line (down to 60%), then wrapped at word breaks.
@@ -168,6 +171,7 @@ private:
     mutable PictureCache pictures_{kMinCacheBytes};
     // While a frame's drawing is made, its pictures are drawn into it without being kept apart.
     mutable bool drawingFrame_ = false;
+    mutable QRect latestOpaqueBlit_;
     // Declared last: the thread starts once every member it fills is made.
     mutable std::thread loader_;
 };

@@ -340,13 +340,19 @@ QRectF Clip::boundingRect() const {
     return ownBounds_.isEmpty() ? ownBounds_ : ownBounds_.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin + 4);
 }
 
-void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     if (!def_ || !library_) return;
     if (cacheMode() == QGraphicsItem::NoCache && (painter->worldTransform().type() > QTransform::TxScale || TurnedPicture())) {
         PaintTurned(*painter);
         return;
     }
     library_->PaintFrameCached(*painter, *def_, frame_, boundingRect());
+    // A picture drawn straight on the view with opaque pixels only (a page's background) hides
+    // the view's own background beneath it, as long as it stands as it was drawn.
+    auto* stage = dynamic_cast<Stage*>(scene());
+    if (stage && widget && painter->device() == widget && widget->devicePixelRatioF() == 1 &&
+        AssetLibrary::IsPicture(*def_, frame_))
+        stage->NoteCover(this, widget, library_->LatestOpaqueBlit());
 }
 
 void Clip::PaintTurned(QPainter& painter) {

@@ -23,6 +23,47 @@ VeilBackdrop* Stage::Backdrop() {
     return backdrop_.get();
 }
 
+namespace {
+
+// A page shows one background picture, the stage one behind the panels: a few notes at most.
+constexpr size_t kMaxCovers = 4;
+
+}  // namespace
+
+void Stage::NoteCover(Clip* clip, const QWidget* viewport, const QRect& pixels) {
+    for (auto it = covers_.begin(); it != covers_.end(); ++it)
+        if (it->clip == clip && it->viewport == viewport) {
+            covers_.erase(it);
+            break;
+        }
+    if (pixels.isEmpty()) return;
+    if (covers_.size() >= kMaxCovers) covers_.erase(covers_.begin());
+    covers_.push_back({clip, viewport, pixels, clip->sceneTransform(), clip->CurrentFrame()});
+}
+
+bool Stage::StillCovers(const CoverNote& note) const {
+    const Clip* clip = note.clip;
+    if (!clip || clip->scene() != this || !clip->isVisible() || clip->effectiveOpacity() < 1 ||
+        clip->CurrentFrame() != note.frame || clip->sceneTransform() != note.at)
+        return false;
+    for (const QGraphicsItem* i = clip; i; i = i->parentItem())
+        if (i->graphicsEffect() || (i != clip && (i->flags() & QGraphicsItem::ItemClipsChildrenToShape))) return false;
+    return true;
+}
+
+QRegion Stage::Cover(const QWidget* viewport) {
+    QRegion cover;
+    for (auto it = covers_.begin(); it != covers_.end();) {
+        if (!StillCovers(*it)) {
+            it = covers_.erase(it);
+            continue;
+        }
+        if (it->viewport == viewport) cover += it->pixels;
+        ++it;
+    }
+    return cover;
+}
+
 void Stage::SetRoot(Clip* root) {
     root_ = root;
     addItem(root);

@@ -3,7 +3,11 @@
 #include "PointerDispatcher.h"
 
 #include <QGraphicsScene>
+#include <QPointer>
+#include <QRegion>
+#include <QTransform>
 #include <memory>
+#include <vector>
 
 class Clip;
 class VeilBackdrop;
@@ -22,8 +26,25 @@ public:
     void SetVeilFading(Clip* veil, bool fading);
     // The backdrop of the veil fading now, dropped first when its veil has left the stage.
     VeilBackdrop* Backdrop();
+    // A clip drew opaque pixels over this box of a view's pixels (an empty box: none).
+    void NoteCover(Clip* clip, const QWidget* viewport, const QRect& pixels);
+    // Where clips that still stand as they were drawn cover the view with opaque pixels: the
+    // view's background need not be filled there.
+    QRegion Cover(const QWidget* viewport);
 
 private:
+    struct CoverNote {
+        QPointer<Clip> clip;
+        const QWidget* viewport = nullptr;
+        QRect pixels;
+        QTransform at;
+        int frame = 0;
+    };
+    // Whether the clip still draws those pixels: on the stage, shown whole, not moved, turned,
+    // masked, layered or on another frame.
+    bool StillCovers(const CoverNote& note) const;
+    std::vector<CoverNote> covers_;
+
     Clip* root_ = nullptr;
     PointerDispatcher dispatcher_;
     std::unique_ptr<VeilBackdrop> backdrop_;

@@ -135,7 +135,16 @@ bool StageView::PaintsOnScreen() {
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
     VeilBackdrop* backdrop = stage_.Backdrop();
-    const auto drawDefault = [this](QPainter* p, const QRectF& r) { QGraphicsView::drawBackground(p, r); };
+    const auto drawDefault = [this](QPainter* p, const QRectF& r) {
+        // Where a page's opaque background picture stands as it was drawn, filling beneath it
+        // would only be drawn over again.
+        const QRegion cover = p->device() == viewport() && viewportTransform().isIdentity() ? stage_.Cover(viewport()) : QRegion();
+        if (cover.isEmpty()) {
+            QGraphicsView::drawBackground(p, r);
+            return;
+        }
+        for (const QRect& bare : QRegion(r.toAlignedRect()) - cover) QGraphicsView::drawBackground(p, bare);
+    };
     if (backdrop) backdrop->DrawBackground(painter, rect, drawDefault);
     else drawDefault(painter, rect);
 }

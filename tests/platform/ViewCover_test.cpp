@@ -1,0 +1,92 @@
+#include "platform/AssetLibrary.h"
+#include "platform/Clip.h"
+#include "platform/Tweener.h"
+#include "Harness.h"
+#include "ViewedStage.h"
+
+#include <QPainter>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page's opaque background picture, small, on the white screen, inside a group, beside a tile.
+class ViewCover : public ViewedStage {
+protected:
+    void SetUp() override {
+        ViewedStage::SetUp();
+        group = new Clip(QStringLiteral("Group"));
+        root->AddChild(group);
+        background = new Clip(Harness::Assets(), QStringLiteral("StageBackground"));
+        background->SetScale(0.1);
+        background->SetPosition(20, 10);
+        group->AddChild(background);
+        tile = new Clip(Harness::Assets(), QStringLiteral("SettingsLeafHerb"));
+        tile->SetScale(0.5);
+        tile->SetPosition(150, 20);
+        group->AddChild(tile);
+    }
+    void TearDown() override {
+        Tweener::KillTweensOf(group);
+        ViewedStage::TearDown();
+    }
+
+    // The stage drawn straight into a picture, with no view and so no cover.
+    QImage Drawn() {
+        QImage image(kScreen, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHints(view->renderHints());
+        stage->render(&p, QRectF(QPointF(), QSizeF(kScreen)), QRectF(QPointF(), QSizeF(kScreen)));
+        return image;
+    }
+
+public:
+    void Play(int frames) { Frames(frames); }
+    Clip* group = nullptr;
+    Clip* background = nullptr;
+    Clip* tile = nullptr;
+};
+
+TEST_F(ViewCover, AnOpaquePictureCoversTheViewWhereItWasDrawn) {
+    ASSERT_EQ(Screen(), Drawn());
+    const QRegion cover = stage->Cover(view->viewport());
+    ASSERT_FALSE(cover.isEmpty());
+    EXPECT_EQ(cover.boundingRect(), QRect(20, 10, 102, 77));
+}
+
+struct Change {
+    const char* name;
+    std::function<void(ViewCover&)> apply;
+};
+
+class ViewCoverAfter : public ViewCover, public testing::WithParamInterface<Change> {};
+
+// Whatever becomes of the picture, the view shows what the stage draws: where it no longer
+// covers, the view's own background is filled again.
+TEST_P(ViewCoverAfter, TheViewShowsWhatTheStageDraws) {
+    ASSERT_EQ(Screen(), Drawn());
+    GetParam().apply(*this);
+    view->viewport()->update();
+    EXPECT_EQ(Screen(), Drawn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ViewCoverAfter,
+    testing::Values(Change{"NothingButATile", [](ViewCover& t) { t.tile->SetPosition(60.5, 30.25); }},
+                    Change{"Moved", [](ViewCover& t) { t.background->SetPosition(35.5, 14.25); }},
+                    Change{"ItsGroupMoved", [](ViewCover& t) { t.group->SetPosition(-30, 12); }},
+                    Change{"Scaled", [](ViewCover& t) { t.background->SetScale(0.07); }},
+                    Change{"Hidden", [](ViewCover& t) { t.background->SetVisible(false); }},
+                    Change{"HalfShown", [](ViewCover& t) { t.background->SetAlpha(0.5); }},
+                    Change{"Removed", [](ViewCover& t) { t.group->RemoveChild(t.background); delete t.background; }},
+                    Change{"Masked", [](ViewCover& t) { t.group->SetMask(QRectF(0, 0, 60, 40)); }},
+                    Change{"InAFadingGroup",
+                           [](ViewCover& t) {
+                               Tweener::To(t.group, Tweener::Property::Alpha, 0, 1.0);
+                               t.Play(10);
+                               ASSERT_TRUE(t.group->DrawnAsLayer());
+                           }}),
+    [](const testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+}  // namespace
