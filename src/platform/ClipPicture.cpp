@@ -8,8 +8,10 @@
 
 namespace {
 
-// Paints an item and what lies on it, as the scene would, in the coordinates of root.
-void PaintTree(QPainter& painter, const QGraphicsItem* item, const QGraphicsItem* root, double opacity) {
+// Paints an item and what lies on it, as the scene would, in the coordinates of root placed by
+// `place` on the painter's device.
+void PaintTree(QPainter& painter, const QGraphicsItem* item, const QGraphicsItem* root, double opacity,
+               const QTransform& place) {
     if (!item->isVisible()) return;
     // A clip's alpha, not Qt's opacity: a fading group keeps its alpha in its layer.
     if (item != root) {
@@ -21,10 +23,10 @@ void PaintTree(QPainter& painter, const QGraphicsItem* item, const QGraphicsItem
     std::stable_sort(children.begin(), children.end(),
                      [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->zValue() < b->zValue(); });
     for (const QGraphicsItem* c : children)
-        if (c->flags() & QGraphicsItem::ItemStacksBehindParent) PaintTree(painter, c, root, opacity);
+        if (c->flags() & QGraphicsItem::ItemStacksBehindParent) PaintTree(painter, c, root, opacity, place);
     if (!(item->flags() & QGraphicsItem::ItemHasNoContents)) {
         painter.save();
-        painter.setWorldTransform(item->itemTransform(root));
+        painter.setWorldTransform(item->itemTransform(root) * place);
         painter.setOpacity(opacity);
         QStyleOptionGraphicsItem option;
         option.exposedRect = item->boundingRect();
@@ -32,7 +34,7 @@ void PaintTree(QPainter& painter, const QGraphicsItem* item, const QGraphicsItem
         painter.restore();
     }
     for (const QGraphicsItem* c : children)
-        if (!(c->flags() & QGraphicsItem::ItemStacksBehindParent)) PaintTree(painter, c, root, opacity);
+        if (!(c->flags() & QGraphicsItem::ItemStacksBehindParent)) PaintTree(painter, c, root, opacity, place);
 }
 
 }  // namespace
@@ -42,7 +44,15 @@ QImage PictureOf(const Clip& clip, QSize size) {
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    PaintTree(painter, &clip, &clip, 1.0);
+    PaintTree(painter, &clip, &clip, 1.0, QTransform());
     painter.end();
     return picture;
+}
+
+void PaintClipTree(QPainter& painter, const QGraphicsItem& item, const QTransform& place) {
+    const auto* clip = dynamic_cast<const Clip*>(&item);
+    const double opacity = painter.opacity() * (clip ? clip->Alpha() : item.opacity());
+    painter.save();
+    PaintTree(painter, &item, &item, opacity, place);
+    painter.restore();
 }

@@ -7,6 +7,7 @@
 #include "platform/FrameTicker.h"
 #include "platform/PictureCache.h"
 #include "platform/SoundPlayer.h"
+#include "platform/SwingLayer.h"
 #include "platform/Timer.h"
 #include "widgets/ClockMotion.h"
 
@@ -108,9 +109,17 @@ void WatchPage::Initialize() {
     timer_->OnTick([this] { onTick(); });
     timer_->Start();
 
-    if (Clip* pendule = Child(QStringLiteral("pendule"))) xpendulum = pendule->X();
-    if (Clip* time = Child(QStringLiteral("time"))) xtime = time->X();
+    Clip* pendule = Child(QStringLiteral("pendule"));
+    Clip* time = Child(QStringLiteral("time"));
+    if (pendule) xpendulum = pendule->X();
+    if (time) xtime = time->X();
     counter = 0;
+    if (pendule && time) {
+        // The pendulum and the time are drawn by one layer, again only where their pixels change.
+        QRectF travel;
+        for (const Clip* part : {pendule, time}) travel |= part->mapRectToParent(part->boundingRect());
+        swingLayer_ = new SwingLayer({pendule, time}, travel.adjusted(-kSwing - 1, -1, kSwing + 1, 1));
+    }
     swing_ = new FrameTicker(this, [this] { MovePendule(); });
     swing_->Start();
 }
@@ -121,6 +130,7 @@ void WatchPage::SetHandsAndText() {
     date = services_.clock.Now();
     ClockMotion::SetHands(*this, date.time());
     if (TimeField* field = Field(this)) field->SetText(TimeText(date.time().hour(), date.time().minute()));
+    if (swingLayer_) swingLayer_->Changed();
 }
 
 void WatchPage::MovePendule() {
@@ -128,6 +138,7 @@ void WatchPage::MovePendule() {
     const double swing = ClockMotion::SwingOffset(kSwing, counter);
     if (Clip* pendule = Child(QStringLiteral("pendule"))) pendule->SetX(xpendulum + swing);
     if (Clip* time = Child(QStringLiteral("time"))) time->SetX(xtime + swing);
+    if (swingLayer_) swingLayer_->Changed();
 }
 
 void WatchPage::GoBack() {

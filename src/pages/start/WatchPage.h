@@ -8,6 +8,7 @@
 
 class FrameTicker;
 class SoundChannel;
+class SwingLayer;
 class Timer;
 
 // The clock page: a large clock with hour, minute and second hands, the time as text, a
@@ -45,4 +46,5 @@ private:
 
     Timer* timer_ = nullptr;
     FrameTicker* swing_ = nullptr;
+    SwingLayer* swingLayer_ = nullptr;
 };

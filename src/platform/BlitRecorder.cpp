@@ -1,0 +1,90 @@
+#include "BlitRecorder.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPixmap>
+#include <cmath>
+
+namespace {
+
+// Calls that are not pictures are never equal to another: what they draw is not recorded.
+qint64 NextUnknown() {
+    static qint64 next = 0;
+    return --next;
+}
+
+}  // namespace
+
+class BlitRecorderEngine : public QPaintEngine {
+public:
+    explicit BlitRecorderEngine(BlitRecorder& device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+        if (state.state() & QPaintEngine::DirtyOpacity) opacity_ = state.opacity();
+        if (state.state() & QPaintEngine::DirtyCompositionMode) mode_ = int(state.compositionMode());
+    }
+
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { Record(pm.cacheKey(), r, sr); }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override {
+        Record(image.cacheKey(), r, sr);
+    }
+    void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { Unknown(r); }
+    void drawPath(const QPainterPath& path) override { Unknown(path.controlPointRect()); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+        Unknown(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawTextItem(const QPointF& p, const QTextItem&) override { Unknown(QRectF(p, QSizeF())); }
+
+private:
+    void Record(qint64 key, const QRectF& r, const QRectF& sr) {
+        device_.calls_.append({key, transform_.mapRect(r), sr, transform_.type() > QTransform::TxTranslate ? transform_ : QTransform(),
+                               opacity_, mode_});
+    }
+    void Unknown(const QRectF&) { device_.calls_.append({NextUnknown(), QRectF(), QRectF(), transform_, opacity_, mode_}); }
+
+    BlitRecorder& device_;
+    QTransform transform_;
+    double opacity_ = 1;
+    int mode_ = 0;
+};
+
+BlitRecorder::BlitRecorder(QSize size, double ratio)
+    : size_(size), ratio_(ratio), engine_(std::make_unique<BlitRecorderEngine>(*this)) {}
+
+BlitRecorder::~BlitRecorder() = default;
+
+QPaintEngine* BlitRecorder::paintEngine() const { return engine_.get(); }
+
+QRect BlitRecorder::Touched() const {
+    QRect touched;
+    for (const Call& c : calls_) {
+        // A call that is not a picture may have drawn anywhere.
+        if (c.picture < 0) return QRect(QPoint(), size_);
+        touched |= c.at.toAlignedRect();
+    }
+    return touched;
+}
+
+int BlitRecorder::metric(PaintDeviceMetric metric) const {
+    switch (metric) {
+    case PdmWidth: return size_.width();
+    case PdmHeight: return size_.height();
+    case PdmWidthMM: return size_.width() * 254 / 960;
+    case PdmHeightMM: return size_.height() * 254 / 960;
+    case PdmNumColors: return 0x7fffffff;
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return 96;
+    case PdmDevicePixelRatio: return int(std::lround(ratio_));
+    case PdmDevicePixelRatioScaled: return int(std::lround(ratio_ * QPaintDevice::devicePixelRatioFScale()));
+    default: return 0;
+    }
+}

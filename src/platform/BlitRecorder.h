@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPaintDevice>
+#include <QRectF>
+#include <QTransform>
+#include <QList>
+#include <memory>
+
+class QPaintEngine;
+
+// A paint device that draws nothing: it records what each drawing call on it would put where,
+// in device pixels. Two recordings that are equal draw the same pixels: a part that moved by a
+// fraction of a pixel but whose pictures land on the same whole pixels needs no repaint.
+class BlitRecorder : public QPaintDevice {
+public:
+    // One drawing call: the picture (its cache key; 0 for a call that is not a picture) and the
+    // device rectangle it fills, with the state it was drawn in.
+    struct Call {
+        qint64 picture = 0;
+        QRectF at;
+        QRectF source;
+        QTransform transform;
+        double opacity = 1;
+        int mode = 0;
+        bool operator==(const Call&) const = default;
+    };
+
+    BlitRecorder(QSize size, double ratio);
+    ~BlitRecorder() override;
+
+    // Starts a new recording.
+    void Clear() { calls_.clear(); }
+    const QList<Call>& Calls() const { return calls_; }
+    // The device pixels the recorded calls touch (whole pixels, enclosing).
+    QRect Touched() const;
+
+    QPaintEngine* paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    friend class BlitRecorderEngine;
+    QSize size_;
+    double ratio_;
+    QList<Call> calls_;
+    std::unique_ptr<QPaintEngine> engine_;
+};
