@@ -34,9 +34,11 @@ QRect OpaqueMiddle(const QImage& image) {
     const int step = std::max(1, std::min(box.width(), box.height()) / 32);
     const auto whole = [&](const QRect& r) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
+            // The row's alphas and-ed together: one test a row, a loop the compiler vectorises.
             const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (qAlpha(line[x]) != 255) return false;
+            QRgb all = ~0u;
+            for (int x = r.left(); x <= r.right(); ++x) all &= line[x];
+            if (qAlpha(all) != 255) return false;
         }
         return true;
     };
