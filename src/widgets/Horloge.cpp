@@ -3,6 +3,7 @@
 #include "ClockMotion.h"
 #include "platform/DeviceClock.h"
 #include "platform/FrameTicker.h"
+#include "platform/SwingLayer.h"
 #include "platform/Timer.h"
 
 Horloge::Horloge(Services& services) : Clip(services.assets, QStringLiteral("Horloge")), services_(services) {
@@ -33,7 +34,13 @@ void Horloge::Initialize() {
     timer_ = new Timer(this, ClockMotion::kTickMs);
     timer_->OnTick([this] { onTick(); });
     timer_->Start();
-    if (Clip* pendule = Child(QStringLiteral("pendule"))) xpendulum = pendule->X();
+    Clip* pendule = Child(QStringLiteral("pendule"));
+    if (pendule) {
+        xpendulum = pendule->X();
+        // The pendulum is drawn again only where its whole pixels change.
+        const QRectF rest = pendule->mapRectToParent(pendule->boundingRect());
+        swingLayer_ = new SwingLayer({pendule}, rest.adjusted(-kSwing - 1, -1, kSwing + 1, 1));
+    }
     counter = 0;
     swing_ = new FrameTicker(this, [this] { MovePendule(); });
     swing_->Start();
@@ -50,4 +57,5 @@ void Horloge::MovePendule() {
     counter = ClockMotion::NextPhase(counter);
     if (Clip* pendule = Child(QStringLiteral("pendule")))
         pendule->SetX(xpendulum + ClockMotion::SwingOffset(kSwing, counter));
+    if (swingLayer_) swingLayer_->Changed();
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 class FrameTicker;
+class SwingLayer;
 class Timer;
 
 // The small analogue clock of the day board and the question pages: hour and minute hands from
@@ -48,5 +49,6 @@ private:
     FrameTicker* starter_ = nullptr;
     Timer* timer_ = nullptr;
     FrameTicker* swing_ = nullptr;
+    SwingLayer* swingLayer_ = nullptr;
     bool shown_ = false;
 };

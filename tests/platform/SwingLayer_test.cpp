@@ -256,4 +256,35 @@ TEST_F(PlatformSwingLayer, LeavesPartsWithAnotherClipBetweenThemToQt) {
     EXPECT_TRUE(Same());
 }
 
+// The small clock's pendulum hangs in front of the clock's own art, which the layer cannot draw
+// apart: it keeps no picture there, but still paints only where the pendulum's pixels change.
+TEST_F(PlatformSwingLayer, OverItsParentsOwnArtPaintsOnlyWhereThePendulumsPixelsChange) {
+    auto* clock = new Clip(Harness::Assets(), QStringLiteral("Horloge"));
+    clock->SetPosition(20, 5);
+    clock->SetScale(0.5);
+    page->AddChild(clock);
+    Clip* hanging = clock->Child(QStringLiteral("pendule"));
+    ASSERT_NE(hanging, nullptr);
+    const double rest = hanging->X();
+    auto* layer = new SwingLayer({hanging}, hanging->mapRectToParent(hanging->boundingRect()).adjusted(-4, -1, 4, 1));
+    Shown();
+    ASSERT_TRUE(layer->Holds());
+    int still = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+        const QImage before = Shown();
+        watch.paints = 0;
+        hanging->SetX(rest + 3 * std::sin(0.1 * frame));
+        layer->Changed();
+        const QImage shown = Shown();
+        const int paints = watch.paints;
+        ASSERT_TRUE(shown == Fresh()) << "frame " << frame;
+        if (shown == before) {
+            EXPECT_EQ(paints, 0) << "frame " << frame;
+            ++still;
+        }
+    }
+    EXPECT_GT(still, 0);
+    EXPECT_FALSE(layer->HoldsStill());
+}
+
 }  // namespace
