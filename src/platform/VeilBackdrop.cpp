@@ -256,13 +256,14 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     const double ratio = viewport->devicePixelRatioF();
     const QSize size = (QSizeF(viewport->size()) * ratio).toSize();
     if (picture_.size() != size) stale_ = true;
+    ++paints_;
     if (!stale_) {
         state_ = State::Showing;
-        drawnInARow_ = 0;
         FindUnchanged(viewport);
         return;
     }
-    if (drawnInARow_ >= kThrashingDrawings) {
+    while (!drawnAt_.isEmpty() && drawnAt_.first() <= paints_ - kThrashingPaints) drawnAt_.removeFirst();
+    if (drawnAt_.size() >= kThrashingDrawings) {
         Refuse();
         return;
     }
@@ -278,7 +279,7 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     state_ = State::Recording;
     stale_ = false;
     ++drawings_;
-    ++drawnInARow_;
+    drawnAt_ << paints_;
 }
 
 bool VeilBackdrop::EndPaint(const QRegion& painted) {

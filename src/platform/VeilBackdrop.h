@@ -123,6 +123,10 @@ private:
     bool stale_ = true;
     bool refused_ = false;
     int drawings_ = 0;
-    int drawnInARow_ = 0;
+    // The paints so far, and the paints on which the picture was drawn lately: drawn three
+    // times within a few paints (a pendulum that moves a pixel every other frame), it is given up.
+    int paints_ = 0;
+    QList<int> drawnAt_;
     static constexpr int kThrashingDrawings = 3;
+    static constexpr int kThrashingPaints = 10;
 };
