@@ -29,10 +29,14 @@ namespace {
 // that threshold after the first such free and keeps later ones in its heap, which then grows
 // with every tour and never shrinks.
 constexpr int kOwnMappingBytes = 256 * 1024;
+// The threads that render a page's pictures ahead share the main thread's heap: by default each
+// thread gets a heap of its own, which keeps what the thread freed and grows over tours.
+constexpr int kHeaps = 1;
 
 void KeepLargeBlocksApart() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    mallopt(M_ARENA_MAX, kHeaps);
 #endif
 }
 

@@ -408,6 +408,11 @@ void AssetLibrary::RenderAhead(const std::vector<PictureRequest>& pictures) cons
         ahead_.insert(key, std::make_shared<Ahead>());
         wanted.push_back(r);
     }
+    // Room is made in the cache before the pictures are rendered, as for a picture rendered in
+    // place: the app then never holds a full cache and a page's new pictures at once.
+    qint64 bytes = 0;
+    for (const PictureRequest& r : wanted) bytes += qint64(r.px.width()) * r.px.height() * 4;
+    pictures_.MakeRoomFor(std::min(bytes, pictures_.Limit()));
     // The largest first: the painting waits for the one it needs next, most often the background.
     std::stable_sort(wanted.begin(), wanted.end(), [](const PictureRequest& a, const PictureRequest& b) {
         return qint64(a.px.width()) * a.px.height() > qint64(b.px.width()) * b.px.height();

@@ -78,3 +78,39 @@ INSTANTIATE_TEST_SUITE_P(Clips, RenderAheadOf,
                          [](const testing::TestParamInfo<Shown>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Pictures rendered ahead take room of their own before the painting keeps them: the cache makes
+// that room first, so a full cache and a page's new pictures are never held at once.
+TEST_F(RenderAhead, MakesRoomInTheCacheBeforeRendering) {
+    AssetLibrary library;
+    const PictureCache& cache = library.Pictures();
+    const qint64 unit = [&] {
+        AssetLibrary one;
+        delete AddLeaf(one, 1.0);
+        Clip* leaf = AddLeaf(one, 1.0);
+        Screen();
+        delete leaf;
+        return one.Pictures().Used();
+    }();
+    ASSERT_GT(unit, 0);
+    // Most of the cache is filled with pictures of the leaf at other scales.
+    for (double scale = 3.01; cache.Used() < cache.Limit() * 3 / 4; scale += 0.5) {
+        Clip* leaf = AddLeaf(library, scale);
+        Screen();
+        delete leaf;
+    }
+    const qint64 full = cache.Used();
+    // A picture of about two fifths of the cache is asked for ahead.
+    const double big = std::sqrt(0.4 * double(cache.Limit()) / double(unit));
+    AddLeaf(library, big);
+    root->RenderPicturesAhead(library);
+    ASSERT_EQ(library.PicturesAhead(), 1);
+    EXPECT_LT(cache.Used(), full);
+    EXPECT_LE(cache.Used() + qint64(0.4 * double(cache.Limit()) * 0.9), cache.Limit());
+    Screen();
+    EXPECT_LE(cache.Used(), cache.Limit());
+}
+
+}  // namespace
