@@ -406,32 +406,32 @@ TEST_F(PlatformVeilBackdrop, APageThatChangesEveryFrameIsDrawnItemByItem) {
     EXPECT_EQ(Screen(), ItemByItem());
 }
 
-// A pendulum that lands on new pixels only every other frame changes the page beneath as often:
-// it too is drawn item by item after a few drawings, not drawn as a whole picture again and again.
-TEST_F(PlatformVeilBackdrop, APageThatChangesEveryOtherFrameIsDrawnItemByItem) {
-    HalfVeiled();
-    for (int frame = 0; frame < 12; ++frame) {
-        if (frame % 2 == 0) tile->SetX(tile->X() + 1);
-        Advance(16);
-        EXPECT_EQ(Screen(), ItemByItem()) << "frame " << frame;
+// A page beneath that changes on every other frame (a pendulum that lands on new pixels only
+// that often) is drawn item by item after a few drawings, not drawn whole again and again; one
+// that changes now and then keeps its picture, drawn again for each change. Every frame shows
+// the page as it stands.
+TEST_F(PlatformVeilBackdrop, APageThatChangesOftenIsDrawnItemByItemAndNowAndThenKeepsItsPicture) {
+    struct Case {
+        const char* name;
+        int every;  // frames between changes
+        bool refused;
+    };
+    for (const Case& c : {Case{"every other frame", 2, true}, Case{"now and then", 11, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        HalfVeiled();
+        // The rest of the fade: 15 frames.
+        for (int frame = 0; frame < 15; ++frame) {
+            if (frame % c.every == 0) tile->SetX(tile->X() + 1);
+            Advance(16);
+            EXPECT_EQ(Screen(), ItemByItem()) << "frame " << frame;
+        }
+        ASSERT_NE(Backdrop(), nullptr);
+        EXPECT_EQ(Backdrop()->Refused(), c.refused);
+        if (c.refused) EXPECT_LE(Drawings(), 4) << "given up after a few drawings";
+        else EXPECT_GE(Drawings(), 2) << "drawn again for a change";
     }
-    ASSERT_NE(Backdrop(), nullptr);
-    EXPECT_TRUE(Backdrop()->Refused());
-    EXPECT_LE(Drawings(), 4);
-}
-
-// A page beneath that changes now and then keeps its picture, drawn again for each change.
-TEST_F(PlatformVeilBackdrop, APageThatChangesNowAndThenKeepsItsPicture) {
-    HalfVeiled();
-    // The rest of the fade: 15 frames.
-    for (int frame = 0; frame < 15; ++frame) {
-        if (frame % 11 == 0) tile->SetX(tile->X() + 1);
-        Advance(16);
-        EXPECT_EQ(Screen(), ItemByItem()) << "frame " << frame;
-    }
-    ASSERT_NE(Backdrop(), nullptr);
-    EXPECT_FALSE(Backdrop()->Refused());
-    EXPECT_GE(Drawings(), 2) << "drawn again for a change";
 }
 
 // A fading group beneath (a panel fading out under the dialog) cannot be covered: no backdrop.
