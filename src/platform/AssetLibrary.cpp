@@ -384,9 +384,13 @@ struct AssetLibrary::Ahead {
     QImage image;
 };
 
-void AssetLibrary::PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio,
-                              std::vector<PictureRequest>& out) {
+void AssetLibrary::PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio, const QRectF& area,
+                              std::vector<PictureRequest>& out) const {
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
+    if (!IsPicture(cls, frame) && t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty() &&
+        pictures_.Contains(FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio,
+                                    PictureCache::Drawing::PixelsFor(t, ratio, area))))
+        return;
     for (const ClipLayer& layer : cls.frames[size_t(frame - 1)]) {
         if (layer.kind != ClipLayer::Kind::Svg && layer.kind != ClipLayer::Kind::Icon) continue;
         // A layer's own turn changes neither scale factor.

@@ -102,10 +102,11 @@ public:
     const PictureCache& Pictures() const { return pictures_; }
     // A page is shown: the drawings of pages shown on many visits are the ones the cache keeps.
     void BeginVisit() const { pictures_.BeginVisit(); }
-    // The pictures a frame of a class draws through a painter of this transform on a surface of
-    // this pixel ratio, at the sizes PaintSvg renders them.
-    static void PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio,
-                           std::vector<PictureRequest>& out);
+    // The pictures a frame of a class over that area draws through a painter of this transform
+    // on a surface of this pixel ratio, at the sizes PaintSvg renders them; none when the frame's
+    // drawing is kept already, since the painting then only blits it.
+    void PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio, const QRectF& area,
+                    std::vector<PictureRequest>& out) const;
     // Renders the pictures that are not kept yet, each on a thread of the global pool, largest
     // first, while the page that shows them is laid out and its window made ready. The painting
     // that needs one takes it from there, waiting for it if its thread has started, rendering it

@@ -316,16 +316,18 @@ void Clip::RenderPicturesAhead(const AssetLibrary& library) const {
     const double ratio = view ? view->viewport()->devicePixelRatioF() : 1.0;
     const QRectF shown = view ? view->mapToScene(view->viewport()->rect()).boundingRect() : s->sceneRect();
     std::vector<PictureRequest> pictures;
-    CollectPictures(shown, ratio, pictures);
+    CollectPictures(library, shown, ratio, pictures);
     library.RenderAhead(pictures);
 }
 
-void Clip::CollectPictures(const QRectF& shown, double ratio, std::vector<PictureRequest>& out) const {
+void Clip::CollectPictures(const AssetLibrary& library, const QRectF& shown, double ratio,
+                           std::vector<PictureRequest>& out) const {
     // Hidden and fully transparent clips are not drawn on the next frame, nor what stands off
     // the screen.
     if (!isVisible() || effectiveOpacity() <= 0) return;
-    if (def_ && shown.intersects(sceneBoundingRect())) AssetLibrary::PicturesOf(*def_, frame_, sceneTransform(), ratio, out);
-    for (const Clip* c : ChildClips()) c->CollectPictures(shown, ratio, out);
+    if (def_ && shown.intersects(sceneBoundingRect()))
+        library.PicturesOf(*def_, frame_, sceneTransform(), ratio, boundingRect(), out);
+    for (const Clip* c : ChildClips()) c->CollectPictures(library, shown, ratio, out);
 }
 
 void Clip::StopRepeatingWork() {

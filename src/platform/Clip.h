@@ -147,7 +147,8 @@ private:
     void PaintTurned(QPainter& painter);
     void ApplyAlpha();
     void ShowBackdrop();
-    void CollectPictures(const QRectF& shown, double ratio, std::vector<PictureRequest>& out) const;
+    void CollectPictures(const AssetLibrary& library, const QRectF& shown, double ratio,
+                         std::vector<PictureRequest>& out) const;
 
     QString className_;
     std::shared_ptr<const ClipClass> def_;

@@ -96,8 +96,10 @@ std::vector<PictureCache::Drawing::Part> PartsThatShow(const QImage& image, doub
 }  // namespace
 
 QSize PictureCache::Drawing::PixelsFor(const QPainter& painter, const QRectF& area) {
-    const double ratio = RatioOf(painter);
-    const QTransform& t = painter.worldTransform();
+    return PixelsFor(painter.worldTransform(), RatioOf(painter), area);
+}
+
+QSize PictureCache::Drawing::PixelsFor(const QTransform& t, double ratio, const QRectF& area) {
     // One pixel more than the area's width at the scale: room for any fraction it starts at.
     return QSize(int(std::ceil(area.width() * t.m11() * ratio)) + 1, int(std::ceil(area.height() * t.m22() * ratio)) + 1);
 }

@@ -36,6 +36,7 @@ public:
         // The whole pixels a drawing of that area takes at the painter's scale, with room for
         // any fraction of a pixel the area starts at.
         static QSize PixelsFor(const QPainter& painter, const QRectF& area);
+        static QSize PixelsFor(const QTransform& t, double ratio, const QRectF& area);
         // What `draw` paints over the area (in the painter's coordinates, turned by no more than
         // a scale), drawn at screen pixels from the whole pixel below the area's corner, at the
         // fraction of a pixel the corner stands at: it looks as if drawn straight on the screen.

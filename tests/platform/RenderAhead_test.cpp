@@ -114,3 +114,42 @@ TEST_F(RenderAhead, MakesRoomInTheCacheBeforeRendering) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page visited again shows frames whose drawings are kept: the painting only blits them, so
+// none of their pictures is rendered ahead, even when the pictures themselves are not kept apart
+// (the cache is full). A frame drawn at another scale still has its own.
+TEST_F(RenderAhead, NoPicturesForAFrameWhoseDrawingIsKept) {
+    AssetLibrary library;
+    const PictureCache& cache = library.Pictures();
+    for (int i = 0; i < 400 && cache.Used() < cache.Limit() * 19 / 20; ++i) {
+        Clip* leaf = AddLeaf(library, 2.0 + 0.05 * i);
+        Screen();
+        delete leaf;
+    }
+    ASSERT_GE(cache.Used(), cache.Limit() * 19 / 20);
+    const auto button = [&](double scale) {
+        auto* clip = new Clip(library, QStringLiteral("CameraButton"));
+        clip->SetScale(scale);
+        clip->SetPosition(20.25, 10.5);
+        root->AddChild(clip);
+        return clip;
+    };
+    Clip* first = button(0.61);
+    root->RenderPicturesAhead(library);
+    ASSERT_GT(library.PicturesAhead(), 0) << "the button's frame draws a picture";
+    Screen();
+    delete first;
+    Clip* again = button(0.61);
+    root->RenderPicturesAhead(library);
+    EXPECT_EQ(library.PicturesAhead(), 0);
+    Screen();
+    delete again;
+    button(0.83);
+    root->RenderPicturesAhead(library);
+    EXPECT_GT(library.PicturesAhead(), 0);
+    Screen();
+}
+
+}  // namespace
