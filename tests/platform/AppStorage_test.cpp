@@ -84,6 +84,9 @@ TEST_F(PlatformStorage, APathForANameIsRefused) {
     QTemporaryDir outside;
     ASSERT_TRUE(QFile(outside.filePath(QStringLiteral("secret"))).open(QIODevice::WriteOnly));
     const QString relative = QDir(temp.path()).relativeFilePath(outside.filePath(QStringLiteral("secret")));
+    // The folder beside the storage folder may hold an "x" of its own (a checkout in /tmp/x).
+    const QString beside = QDir(temp.path()).filePath(QStringLiteral("../x"));
+    const bool besideBefore = QFile::exists(beside);
     for (const QString& name : {QStringLiteral(""), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
                                 QStringLiteral("../x"), QStringLiteral("a\\b"), outside.filePath("secret"), relative}) {
         SCOPED_TRACE(name.toStdString());
@@ -96,7 +99,7 @@ TEST_F(PlatformStorage, APathForANameIsRefused) {
     }
     EXPECT_TRUE(FilesInFolder().isEmpty());
     EXPECT_TRUE(QFile::exists(outside.filePath(QStringLiteral("secret"))));
-    EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(QStringLiteral("../x"))));
+    EXPECT_EQ(QFile::exists(beside), besideBefore) << "nothing is written beside the storage folder";
 }
 
 TEST_F(PlatformStorage, WriteCreatesTheFolder) {
