@@ -81,5 +81,7 @@ int main(int argc, char** argv) {
         view.resize(window->geometry().size());
     for (const QString& e : assets.Errors()) trace.Line(e);
     root.StartNow();
-    return app.exec();
+    const int status = app.exec();
+    assets.StopRenderingAhead();
+    return status;
 }

@@ -128,7 +128,14 @@ std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStr
 AssetLibrary::AssetLibrary(const QString& root) : loader_([this, root] { Load(root); }) {}
 
 AssetLibrary::~AssetLibrary() {
+    StopRenderingAhead();
     if (loader_.joinable()) loader_.join();
+}
+
+void AssetLibrary::StopRenderingAhead() const {
+    // A picture dropped before it started is rendered by the painting that asks for it.
+    renderers_.clear();
+    renderers_.waitForDone();
 }
 
 void AssetLibrary::Finish() const {
@@ -423,7 +430,7 @@ void AssetLibrary::RenderAhead(const std::vector<PictureRequest>& pictures) cons
     });
     for (const PictureRequest& r : wanted) {
         std::shared_ptr<Ahead> ahead = ahead_.value(PictureKey(r.file, r.px));
-        QThreadPool::globalInstance()->start([ahead, r] {
+        renderers_.start([ahead, r] {
             int queued = Ahead::Queued;
             if (!ahead->state.compare_exchange_strong(queued, Ahead::Rendering)) return;
             // A renderer of this thread's own: the library's renderers belong to the painting.

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QThreadPool>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -114,6 +115,9 @@ public:
     void RenderAhead(const std::vector<PictureRequest>& pictures) const;
     // The pictures rendered ahead, or being rendered, that no painting has taken yet.
     int PicturesAhead() const { return int(ahead_.size()); }
+    // Drops the pictures not started yet and waits for those being rendered: done before the
+    // application goes, whose painting machinery the rendering threads use.
+    void StopRenderingAhead() const;
 
     // Draws one frame's layers of a class.
     void PaintFrame(QPainter& painter, const ClipClass& cls, int frame) const;
@@ -169,6 +173,7 @@ private:
     // A picture rendered ahead, if one was asked for with this key.
     QImage TakeAhead(const QString& key) const;
     mutable QHash<QString, std::shared_ptr<Ahead>> ahead_;
+    mutable QThreadPool renderers_;
     mutable PictureCache pictures_{kMinCacheBytes};
     // While a frame's drawing is made, its pictures are drawn into it without being kept apart.
     mutable bool drawingFrame_ = false;

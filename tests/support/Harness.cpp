@@ -49,6 +49,8 @@ Harness::~Harness() {
     // before the driver goes, so no running clock carries its time into the next test.
     for (int i = 0; i < 3; ++i) ProcessEvents();
     driver_->uninstall();
+    // No picture is still being rendered once the test is over, nor when the process exits.
+    Assets().StopRenderingAhead();
 }
 
 void Harness::ProcessEvents() {
