@@ -183,34 +183,13 @@ bool SwingLayer::Beneath(QList<QGraphicsItem*>& groups) const {
 }
 
 void SwingLayer::Cover(const QList<QGraphicsItem*>& groups) {
-    QList<QPair<QGraphicsItem*, QPointer<StillCover>>> kept;
-    for (auto& [item, cover] : covers_) {
-        if (!cover) continue;
-        if (groups.contains(item)) {
-            kept << qMakePair(item, cover);
-        } else {
-            cover->Release();
-            item->setGraphicsEffect(nullptr);
-        }
-    }
-    covers_ = kept;
-    for (QGraphicsItem* g : groups) {
-        if (g->graphicsEffect()) continue;
-        auto* cover = new StillCover(this);
-        g->setGraphicsEffect(cover);
-        covers_ << qMakePair(g, QPointer<StillCover>(cover));
-    }
+    covers_.Cover(groups, [this] { return new StillCover(this); });
     stale_ = true;
 }
 
 void SwingLayer::GiveUpStill() {
     stillRefused_ = true;
-    for (auto& [item, cover] : covers_) {
-        if (!cover) continue;
-        cover->Release();
-        item->setGraphicsEffect(nullptr);
-    }
-    covers_.clear();
+    covers_.Clear();
     still_ = QImage();
 }
 
@@ -298,9 +277,4 @@ void SwingLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         if (p.clip && p.clip->isVisible()) PaintClipTree(*painter, *p.clip, p.clip->sceneTransform() * view);
 }
 
-QList<QGraphicsItem*> SwingLayer::Covered() const {
-    QList<QGraphicsItem*> covered;
-    for (const auto& [item, cover] : covers_)
-        if (cover) covered << item;
-    return covered;
-}
+QList<QGraphicsItem*> SwingLayer::Covered() const { return covers_.Items(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlitRecorder.h"
+#include "CoverSet.h"
 
 #include <QGraphicsObject>
 #include <QImage>
@@ -73,7 +74,7 @@ private:
     QList<Part> parts_;
     bool holding_ = false;
 
-    QList<QPair<QGraphicsItem*, QPointer<StillCover>>> covers_;
+    CoverSet<StillCover> covers_;
     QList<QTransform> placed_;
     QImage still_;
     QRect stillBox_;   // device pixels, from the painter's transform

@@ -184,28 +184,11 @@ bool VeilBackdrop::Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>&
 }
 
 void VeilBackdrop::Cover(const QList<QGraphicsItem*>& groups) {
-    QList<QPair<QGraphicsItem*, QPointer<CoverEffect>>> kept;
-    for (auto& [item, cover] : covers_) {
-        if (!cover) continue;
-        if (groups.contains(item)) kept << qMakePair(item, cover);
-        else item->setGraphicsEffect(nullptr);
-    }
-    covers_ = kept;
-    for (QGraphicsItem* g : groups) {
-        if (g->graphicsEffect()) continue;
-        auto* cover = new CoverEffect(this);
-        g->setGraphicsEffect(cover);
-        covers_ << qMakePair(g, QPointer<CoverEffect>(cover));
-    }
+    covers_.Cover(groups, [this] { return new CoverEffect(this); });
 }
 
 void VeilBackdrop::Uncover() {
-    for (auto& [item, cover] : covers_) {
-        if (!cover) continue;
-        cover->Release();
-        item->setGraphicsEffect(nullptr);
-    }
-    covers_.clear();
+    covers_.Clear();
     groups_.clear();
     if (Marked()) {
         mark_->Release();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CoverSet.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QList>
@@ -96,7 +98,7 @@ private:
 
     QPointer<Clip> veil_;
     // Each covered group with its cover (gone when Qt deleted it with its group).
-    QList<QPair<QGraphicsItem*, QPointer<CoverEffect>>> covers_;
+    CoverSet<CoverEffect> covers_;
     QList<QGraphicsItem*> groups_;
     QList<QGraphicsItem*> parents_;
     QList<QTransform> placed_;
