@@ -140,6 +140,17 @@ TEST_F(RenderAhead, NoPicturesForAFrameWhoseDrawingIsKept) {
     root->RenderPicturesAhead(library);
     ASSERT_GT(library.PicturesAhead(), 0) << "the button's frame draws a picture";
     Screen();
+    // Pages come and go while the button stays: its drawing is used on every visit and its
+    // picture apart on none, so as the cache turns over the picture apart goes first.
+    const int kept = cache.Count();
+    for (int i = 0; i < 40; ++i) {
+        library.BeginVisit();
+        Clip* leaf = AddLeaf(library, 4.0 + 0.1 * i);
+        Screen();
+        delete leaf;
+    }
+    ASSERT_GE(cache.Count(), 1);
+    ASSERT_LT(cache.Count(), kept + 40) << "the cache has turned over";
     delete first;
     Clip* again = button(0.61);
     root->RenderPicturesAhead(library);
