@@ -45,6 +45,10 @@ bool AppStorage::Write(const QString& name, const QByteArray& data) {
         trace_.Line(QStringLiteral("refused to write %1: not a plain file name").arg(name));
         return false;
     }
+    // A file that holds these bytes already is left as it stands: the write would change nothing,
+    // and its flush to the disk is the slowest step of a page change (the board stores its state
+    // on every visit).
+    if (Holds(name, data)) return true;
     QDir().mkpath(folder_);
     QSaveFile f(PathOf(name));
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !Commit(f)) {
@@ -53,6 +57,12 @@ bool AppStorage::Write(const QString& name, const QByteArray& data) {
         return false;
     }
     return true;
+}
+
+bool AppStorage::Holds(const QString& name, const QByteArray& data) const {
+    QFile f(PathOf(name));
+    if (!QFileInfo(f).isFile() || f.size() != data.size() || !OpenToRead(f)) return false;
+    return f.readAll() == data;
 }
 
 bool AppStorage::OpenToRead(QFile& file) const { return file.open(QIODevice::ReadOnly); }

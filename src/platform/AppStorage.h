@@ -37,6 +37,8 @@ protected:
 
 private:
     QString PathOf(const QString& name) const;
+    // Whether the file reads as exactly these bytes.
+    bool Holds(const QString& name, const QByteArray& data) const;
     static bool IsPlainName(const QString& name);
 
     QString folder_;

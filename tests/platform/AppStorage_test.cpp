@@ -17,10 +17,12 @@ class RefusingStorage : public AppStorage {
 public:
     using AppStorage::AppStorage;
     bool refuse = false;
+    int commits = 0;
 
 protected:
     bool OpenToRead(QFile& file) const override { return !refuse && AppStorage::OpenToRead(file); }
     bool Commit(QSaveFile& file) override {
+        ++commits;
         // The new text has gone to the temporary file; the device then fails the commit.
         if (refuse) file.cancelWriting();
         return AppStorage::Commit(file);
@@ -72,6 +74,50 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformStorageRoundTrip,
                                            RoundTrip{"picture.png", QByteArray("\x89PNG\0\r\n\x1a\n\0\xff", 11)},
                                            RoundTrip{"..hidden", "dots inside a name are fine"}),
                          [](const auto& info) { return CaseName(info.index, info.param.name); });
+
+// A write over a file: what the file held before (none: no file), what is written, and whether
+// the file is written again or left as it stands.
+struct Rewrite {
+    const char* name;
+    std::optional<QByteArray> before;
+    QByteArray data;
+    bool written;
+};
+void PrintTo(const Rewrite& c, std::ostream* os) { *os << c.name; }
+
+class PlatformStorageRewrite : public PlatformStorage, public ::testing::WithParamInterface<Rewrite> {};
+
+TEST_P(PlatformStorageRewrite, AFileThatHoldsTheBytesAlreadyIsLeftAsItStands) {
+    const Rewrite& c = GetParam();
+    const QString name = QStringLiteral("state.xml");
+    if (c.before) ASSERT_TRUE(storage.Write(name, *c.before));
+    storage.commits = 0;
+    EXPECT_TRUE(storage.Write(name, c.data));
+    EXPECT_EQ(storage.commits, c.written ? 1 : 0);
+    EXPECT_EQ(storage.Read(name), std::optional<QByteArray>(c.data));
+    EXPECT_EQ(FilesInFolder(), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, PlatformStorageRewrite,
+    ::testing::Values(Rewrite{"NoFile", std::nullopt, "language=french", true},
+                      Rewrite{"NoFileEmptyData", std::nullopt, QByteArray(), true},
+                      Rewrite{"SameBytes", QByteArray("language=french"), "language=french", false},
+                      Rewrite{"SameEmptyFile", QByteArray(), QByteArray(), false},
+                      Rewrite{"SameLengthOtherBytes", QByteArray("language=french"), "language=arabic", true},
+                      Rewrite{"LongerFile", QByteArray("language=french&x"), "language=french", true},
+                      Rewrite{"ShorterFile", QByteArray("language=frenc"), "language=french", true}),
+    [](const auto& info) { return CaseName(info.index, info.param.name); });
+
+TEST_F(PlatformStorage, AFileThatCannotBeReadIsWrittenAgain) {
+    ASSERT_TRUE(storage.Write(QStringLiteral("state.xml"), "data"));
+    storage.commits = 0;
+    storage.refuse = true;
+    // The read that would compare the bytes is refused, and so is the commit: the write is tried.
+    EXPECT_FALSE(storage.Write(QStringLiteral("state.xml"), "data"));
+    EXPECT_EQ(storage.commits, 1);
+    EXPECT_EQ(trace.Lines().filter(QStringLiteral("could not write state.xml")).size(), 1);
+}
 
 TEST_F(PlatformStorage, TextIsUtf8) {
     const QString text = QStringLiteral("كانون الثاني — février");
