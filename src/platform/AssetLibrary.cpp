@@ -327,6 +327,31 @@ void AssetLibrary::PaintFrame(QPainter& painter, const ClipClass& cls, int frame
     for (const ClipLayer& layer : cls.frames[frame - 1]) PaintLayer(painter, layer, cls.bounds);
 }
 
+QPixmap AssetLibrary::TurnedFrame(const ClipClass& cls, int frame, const QTransform& into, QSize size, double ratio,
+                                  QPainter::RenderHints hints) const {
+    const QString key = QStringLiteral("turned:%1:%2:%3x%4:%5:%6")
+                            .arg(cls.name)
+                            .arg(frame)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio, 0, 'g', 8)
+                            .arg(int(hints));
+    if (const PictureCache::Drawing* kept = pictures_.Find(key); kept && turns_.value(key) == into) return kept->pixmap;
+    pictures_.MakeRoomFor(qint64(size.width()) * size.height() * 4);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(hints);
+    p.setTransform(into);
+    PaintFrame(p, cls, frame);
+    p.end();
+    QPixmap turned = QPixmap::fromImage(std::move(image));
+    turned.setDevicePixelRatio(ratio);
+    pictures_.Insert(key, {turned, QPointF()});
+    turns_.insert(key, into);
+    return turned;
+}
+
 void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int frame, const QRectF& area) const {
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
     const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];

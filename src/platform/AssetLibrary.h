@@ -3,6 +3,7 @@
 #include "PictureCache.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QFont>
 #include <QHash>
 #include <QThreadPool>
@@ -18,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-class QPainter;
 class QSvgRenderer;
 
 // One drawn layer of a frame of a clip class.
@@ -126,6 +126,12 @@ public:
     // A turned or mirrored painter draws the layers themselves.
     void PaintFrameCached(QPainter& painter, const ClipClass& cls, int frame, const QRectF& area) const;
     void PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const;
+    // One frame drawn through `into` (a turn, from the class's coordinates to the pixels of a
+    // picture of `size`) with those render hints. The latest turn of each class, frame and size
+    // is kept between pages: a clock's hand back on a page visited again, turned as it was, is
+    // only blitted, not turned again from its picture.
+    QPixmap TurnedFrame(const ClipClass& cls, int frame, const QTransform& into, QSize size, double ratio,
+                        QPainter::RenderHints hints) const;
     // Where the latest picture drawn covered the painter's device with opaque pixels, in device
     // pixels: empty when it had clear pixels, was turned, blended or clipped.
     QRect LatestOpaqueBlit() const { return latestOpaqueBlit_; }
@@ -175,6 +181,8 @@ private:
     mutable QHash<QString, std::shared_ptr<Ahead>> ahead_;
     mutable QThreadPool renderers_;
     mutable PictureCache pictures_{kMinCacheBytes};
+    // The turn each kept turned frame was drawn through, by its key in the cache.
+    mutable QHash<QString, QTransform> turns_;
     // While a frame's drawing is made, its pictures are drawn into it without being kept apart.
     mutable bool drawingFrame_ = false;
     mutable QRect latestOpaqueBlit_;

@@ -61,7 +61,7 @@ void Clip::ShowFrame(int frame) {
 void Clip::ChooseCache() {
     // The asset library keeps each frame's drawing at screen scale for every clip of its class,
     // across pages, so that a glide, a fade or a page visited again only blits; a turned picture
-    // (a clock's hand) keeps its turned drawing itself (PaintTurned), since Qt draws a turned
+    // (a clock's hand) keeps its latest turned drawing (PaintTurned), since Qt draws a turned
     // item's cache again on every paint. A clip that draws itself keeps its own drawing in Qt's
     // cache instead.
     if (!def_) return;
@@ -375,15 +375,7 @@ void Clip::PaintTurned(QPainter& painter) {
         box.moveTopLeft(QPoint(int(std::lround(toScreen.dx() - turnedBy_.dx())),
                                int(std::lround(toScreen.dy() - turnedBy_.dy()))));
     } else if (!sameTurn || into != turnedBy_) {
-        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHints(painter.renderHints());
-        p.setTransform(into);
-        library_->PaintFrame(p, *def_, frame_);
-        p.end();
-        turned_ = QPixmap::fromImage(std::move(image));
-        turned_.setDevicePixelRatio(ratio);
+        turned_ = library_->TurnedFrame(*def_, frame_, into, box.size(), ratio, painter.renderHints());
         turnedBy_ = into;
         turnedFrame_ = frame_;
     }

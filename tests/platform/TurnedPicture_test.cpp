@@ -8,6 +8,7 @@
 #include "ViewedStage.h"
 
 #include <QPainter>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +120,39 @@ TEST_F(TurnedPictureGlide, AMovingTurnedPictureShowsItsCopyAtWholePixelsAndItsAr
     const QImage rested = Screen();
     EXPECT_LE(Difference(rested, DrawnStraight(*leaf, kScreen)), kChannelSlack);
     EXPECT_NE(rested, Shifted(rest, (leaf->sceneTransform().map(QPointF()) - from).toPoint()));
+}
+
+// A page visited again makes its clock's hands anew, standing and turned as they were: each is
+// blitted from the turn kept for its class, not turned again from its picture; a hand turned
+// otherwise, or standing at another fraction of a pixel, is turned anew. Each step replaces the
+// hand with a new one, as a page change does.
+TEST_F(TurnedPictureGlide, AHandMadeAgainAtTheSameTurnIsBlittedFromTheKeptTurn) {
+    root->SetScale(1.91);
+    const PictureCache& cache = Harness::Assets().Pictures();
+    struct Step {
+        double x, rotation;
+        bool turnedAnew;
+    };
+    const Step steps[] = {{47.3, 12.3, true},  {47.3, 12.3, false}, {47.3, 18.7, true},
+                          {47.3, 18.7, false}, {47.8, 18.7, true},  {47.8, 18.7, false}};
+    std::map<std::pair<double, double>, QImage> shownAt;
+    Clip* hand = nullptr;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "at " << s.x << " turned " << s.rotation);
+        delete hand;
+        hand = new Clip(Harness::Assets(), QStringLiteral("HorlogeHourHand"));
+        root->AddChild(hand);
+        hand->SetPosition(s.x, 21.6);
+        hand->setRotation(s.rotation);
+        const qint64 drawnBefore = cache.Drawn();
+        const QImage shown = Screen();
+        EXPECT_EQ(cache.Drawn() > drawnBefore, s.turnedAnew);
+        EXPECT_LE(Difference(shown, DrawnStraight(*hand, kScreen)), kChannelSlack);
+        if (const auto it = shownAt.find({s.x, s.rotation}); it != shownAt.end()) {
+            EXPECT_EQ(shown, it->second);
+        }
+        shownAt[{s.x, s.rotation}] = shown;
+    }
 }
 
 }  // namespace
