@@ -31,14 +31,11 @@ constexpr size_t kMaxCovers = 4;
 }  // namespace
 
 void Stage::NoteCover(Clip* clip, const QWidget* viewport, const QRect& pixels) {
-    for (auto it = covers_.begin(); it != covers_.end(); ++it)
-        if (it->clip == clip && it->viewport == viewport) {
-            covers_.erase(it);
-            break;
-        }
+    // One note a clip: a clip that took over another's note may note its own.
+    std::erase_if(covers_, [&](const CoverNote& n) { return n.clip == clip && n.viewport == viewport; });
     if (pixels.isEmpty()) return;
     if (covers_.size() >= kMaxCovers) covers_.erase(covers_.begin());
-    covers_.push_back({clip, viewport, pixels, clip->sceneTransform(), clip->CurrentFrame()});
+    covers_.push_back({clip, clip->ClassName(), viewport, pixels, clip->sceneTransform(), clip->CurrentFrame()});
 }
 
 bool Stage::StillCovers(const CoverNote& note) const {
@@ -51,9 +48,27 @@ bool Stage::StillCovers(const CoverNote& note) const {
     return true;
 }
 
+Clip* Stage::Successor(const CoverNote& note) const {
+    if (!root_) return nullptr;
+    std::vector<Clip*> pending{root_};
+    while (!pending.empty()) {
+        Clip* clip = pending.back();
+        pending.pop_back();
+        if (clip->ClassName() == note.className && clip->CurrentFrame() == note.frame &&
+            clip->sceneTransform() == note.at)
+            return clip;
+        const QList<Clip*> kids = clip->ChildClips();
+        pending.insert(pending.end(), kids.begin(), kids.end());
+    }
+    return nullptr;
+}
+
 QRegion Stage::Cover(const QWidget* viewport) {
     QRegion cover;
     for (auto it = covers_.begin(); it != covers_.end();) {
+        // The page that drew it has gone: the page that replaced it may draw the same picture
+        // in the same place, and then covers the view from its first paint on.
+        if (!it->clip || it->clip->scene() != this) it->clip = Successor(*it);
         if (!StillCovers(*it)) {
             it = covers_.erase(it);
             continue;

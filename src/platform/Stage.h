@@ -35,6 +35,7 @@ public:
 private:
     struct CoverNote {
         QPointer<Clip> clip;
+        QString className;
         const QWidget* viewport = nullptr;
         QRect pixels;
         QTransform at;
@@ -43,6 +44,9 @@ private:
     // Whether the clip still draws those pixels: on the stage, shown whole, not moved, turned,
     // masked, layered or on another frame.
     bool StillCovers(const CoverNote& note) const;
+    // A clip on the stage of the note's class and frame standing where its clip stood: a page
+    // made again draws its background there, with the same pixels.
+    Clip* Successor(const CoverNote& note) const;
     std::vector<CoverNote> covers_;
 
     Clip* root_ = nullptr;

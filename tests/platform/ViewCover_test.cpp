@@ -55,6 +55,28 @@ TEST_F(ViewCover, AnOpaquePictureCoversTheViewWhereItWasDrawn) {
     EXPECT_EQ(cover.boundingRect(), QRect(20, 10, 102, 77));
 }
 
+// The background taken off and made anew as a page made again makes it, changed by `differ`.
+void MakeAgain(ViewCover& t, const std::function<void(Clip&)>& differ) {
+    t.group->RemoveChild(t.background);
+    delete t.background;
+    t.background = new Clip(Harness::Assets(), QStringLiteral("StageBackground"));
+    t.background->SetScale(0.1);
+    t.background->SetPosition(20, 10);
+    differ(*t.background);
+    t.group->AddChild(t.background);
+}
+
+// A page made again: the same picture, made anew in the same place, covers the view from its
+// first paint on, and the view shows what the stage draws.
+TEST_F(ViewCover, APictureMadeAgainWhereItStoodCoversTheViewFromItsFirstPaint) {
+    ASSERT_EQ(Screen(), Drawn());
+    const QRegion before = stage->Cover(view->viewport());
+    ASSERT_FALSE(before.isEmpty());
+    MakeAgain(*this, [](Clip&) {});
+    EXPECT_EQ(stage->Cover(view->viewport()), before);
+    EXPECT_EQ(Screen(), Drawn());
+}
+
 struct Change {
     const char* name;
     std::function<void(ViewCover&)> apply;
@@ -80,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Change{"Hidden", [](ViewCover& t) { t.background->SetVisible(false); }},
                     Change{"HalfShown", [](ViewCover& t) { t.background->SetAlpha(0.5); }},
                     Change{"Removed", [](ViewCover& t) { t.group->RemoveChild(t.background); delete t.background; }},
+                    Change{"MadeAgainElsewhere",
+                           [](ViewCover& t) { MakeAgain(t, [](Clip& c) { c.SetPosition(26.5, 10); }); }},
+                    Change{"MadeAgainHidden", [](ViewCover& t) { MakeAgain(t, [](Clip& c) { c.SetVisible(false); }); }},
+                    Change{"MadeAgainHalfShown", [](ViewCover& t) { MakeAgain(t, [](Clip& c) { c.SetAlpha(0.5); }); }},
                     Change{"Masked", [](ViewCover& t) { t.group->SetMask(QRectF(0, 0, 60, 40)); }},
                     Change{"InAFadingGroup",
                            [](ViewCover& t) {
