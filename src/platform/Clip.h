@@ -73,9 +73,9 @@ public:
     // changes inside on every frame is blended picture by picture instead.
     void SetFading(bool fading);
     bool DrawnAsLayer() const;
-    // A veil over a page (a dialog's dark backdrop): while a tween takes its alpha, what lies
-    // beneath it is drawn once as one picture, and each frame draws only the veil and what is
-    // above it (VeilBackdrop).
+    // A veil over a page (a dialog's dark backdrop, a panel fading over the page): while a tween
+    // takes its alpha, what lies beneath it is drawn once as one picture, and each frame draws
+    // only the veil and what is above it (VeilBackdrop).
     void SetVeil(bool veil);
     // Whether a tween takes the clip's alpha now (the tweener says so).
     void SetAlphaTweened(bool tweened);

@@ -156,8 +156,13 @@ void StageView::PaintRegion(QPaintEvent* e, const QRegion& region) {
     // region is drawn on its own, under a clip of its one rectangle.
     const bool whole = region == e->region();
     if (region.isEmpty()) return;
-    if (whole && region.rectCount() < 2) {
+    VeilBackdrop* backdrop = stage_.Backdrop();
+    // The backdrop's picture is drawn along with a part of its own.
+    const QRect recording = backdrop ? backdrop->Recording() : QRect();
+    if (whole && region.rectCount() < 2 && (recording.isEmpty() || region.boundingRect() == recording)) {
+        if (backdrop) backdrop->BeginPart(region.boundingRect());
         QGraphicsView::paintEvent(e);
+        if (backdrop) backdrop->EndPart();
         return;
     }
     QPaintEngine* engine = nullptr;
@@ -166,17 +171,23 @@ void StageView::PaintRegion(QPaintEvent* e, const QRegion& region) {
         engine = probe.paintEngine();
     }
     if (!engine) {
+        if (backdrop) backdrop->BeginPart(e->region().boundingRect());
         QGraphicsView::paintEvent(e);
+        if (backdrop) backdrop->EndPart();
         return;
     }
     // The engine's clip is in the window's coordinates, as the widget system set it.
     const QPoint offset = viewport()->mapTo(window(), QPoint());
     // Parts of a region less than the event's are not joined: what lies between them is kept.
-    const QList<QRect> parts = whole ? PaintParts(region) : QList<QRect>(region.begin(), region.end());
+    const QRegion rest = recording.isEmpty() ? region : region - recording;
+    QList<QRect> parts = whole ? PaintParts(rest) : QList<QRect>(rest.begin(), rest.end());
+    if (!recording.isEmpty()) parts.prepend(recording);
     for (const QRect& r : parts) {
         engine->setSystemClip(QRegion(r.translated(offset)));
         QPaintEvent part(r);
+        if (backdrop) backdrop->BeginPart(r);
         QGraphicsView::paintEvent(&part);
+        if (backdrop) backdrop->EndPart();
     }
     engine->setSystemClip(e->region().translated(offset));
 }

@@ -26,12 +26,12 @@ protected:
             // Qt draws the group with the painter as it set it up for the group.
             QPainter* recorder = owner_->recorder_;
             recorder->save();
-            recorder->setWorldTransform(painter->worldTransform());
+            recorder->setWorldTransform(painter->worldTransform() * owner_->shift_);
             recorder->setOpacity(painter->opacity());
             drawSource(recorder);
             recorder->restore();
             // The marked veil puts the picture on the screen.
-            if (owner_->Marked()) return;
+            if (owner_->recordOnly_) return;
         }
         drawSource(painter);
     }
@@ -55,8 +55,9 @@ public:
 protected:
     void draw(QPainter* painter) override {
         if (owner_ && owner_->state_ == VeilBackdrop::State::Recording) {
+            const bool blit = owner_->recordOnly_;
             owner_->EndRecording();
-            owner_->BlitPicture(painter);
+            if (blit) owner_->BlitPicture(painter);
         }
         drawSource(painter);
     }
@@ -69,15 +70,17 @@ VeilBackdrop::VeilBackdrop(Clip* veil) : veil_(veil) {
     // The covers go on at once: Qt tells each of its group before the next paint, which can
     // then draw the picture.
     QList<QGraphicsItem*> groups, parents;
-    if (!Beneath(groups, parents)) {
+    bool between = false;
+    if (!Beneath(groups, parents, between)) {
         refused_ = true;
         return;
     }
     Cover(groups);
     groups_ = groups;
-    // A veil that is drawn through an effect of its own (a fading group) draws the page beneath
-    // twice for the picture: into it and onto the screen.
-    if (!veil_->graphicsEffect()) {
+    // A veil that is drawn through an effect of its own (a fading group), or with a parent's art
+    // drawn between it and the picture, draws the page beneath twice for the picture: into it
+    // and onto the screen.
+    if (!veil_->graphicsEffect() && !between) {
         mark_ = new VeilMark(this);
         veil_->setGraphicsEffect(mark_);
     }
@@ -154,19 +157,29 @@ void VeilBackdrop::FindUnchanged(QWidget* viewport) {
     if (!unchanged_.isEmpty()) ++keepings_;
 }
 
-bool VeilBackdrop::Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents) const {
+QRectF VeilBackdrop::Reach() const {
+    // What the veil's fade repaints on every frame, with the few pixels a view adds about a
+    // change for antialiasing (the view shows the stage one to one).
+    const QRectF box = veil_->mapRectToScene(veil_->boundingRect() | veil_->childrenBoundingRect());
+    return box.adjusted(-kReachMargin, -kReachMargin, kReachMargin, kReachMargin);
+}
+
+bool VeilBackdrop::Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents, bool& between) const {
     QGraphicsItem* at = veil_.data();
+    between = false;
     if (!at || !at->scene()) return false;
+    const QRectF reach = Reach();
     for (; at; at = at->parentItem()) {
         // A child drawn behind its parent lies beneath the parent's own art.
         if (at->flags() & QGraphicsItem::ItemStacksBehindParent) return false;
         QGraphicsItem* parent = at->parentItem();
         QList<QGraphicsItem*> siblings;
+        bool draws = false;
         if (parent) {
-            // A parent that draws, or that is drawn as a layer, draws the veil with its page.
+            // A parent drawn as a layer draws the veil with its page.
+            if (parent->graphicsEffect()) return false;
             const auto* clip = dynamic_cast<const Clip*>(parent);
-            const bool draws = !(parent->flags() & QGraphicsItem::ItemHasNoContents) && (!clip || clip->HasOwnArt());
-            if (draws || parent->graphicsEffect()) return false;
+            draws = !(parent->flags() & QGraphicsItem::ItemHasNoContents) && (!clip || clip->HasOwnArt());
             siblings = parent->childItems();  // in stacking order, bottom first
             parents << parent;
         } else {
@@ -175,9 +188,18 @@ bool VeilBackdrop::Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>&
         }
         for (QGraphicsItem* s : siblings) {
             if (s == at) break;
+            // A group the fade does not reach needs no cover: it never shows where the picture does.
+            if (!reach.intersects(s->mapRectToScene(s->boundingRect() | s->childrenBoundingRect()))) continue;
             // A group with an effect of its own (a fading group) cannot take a cover.
             if (s->graphicsEffect() && !dynamic_cast<CoverEffect*>(s->graphicsEffect())) return false;
             groups << s;
+        }
+        // A parent's own art (the card of a widget whose panel fades) is drawn over everything
+        // stacked below the parent and under its children: the parent and what lies inside it
+        // beneath the veil are drawn as ever, over the picture of what lies below the parent.
+        if (draws) {
+            groups.clear();
+            between = true;
         }
     }
     return true;
@@ -205,6 +227,8 @@ void VeilBackdrop::Refuse() {
 
 void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints, bool onScreen) {
     state_ = State::PassThrough;
+    record_ = false;
+    again_ = false;
     unchanged_ = QRegion();
     onScreen_ = onScreen;
     origin_ = viewport->mapTo(viewport->window(), QPoint());
@@ -214,17 +238,21 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
         if (l.layer && l.layer->Thrashes() && l.item->graphicsEffect() == l.layer) l.item->setGraphicsEffect(nullptr);
     if (refused_) return;
     QList<QGraphicsItem*> groups, parents;
-    if (!Beneath(groups, parents)) {
+    bool between = false;
+    // The mark would put the picture on the screen over a parent's art drawn since.
+    if (!Beneath(groups, parents, between) || (between && Marked())) {
         Refuse();
         return;
     }
+    auto* view = qobject_cast<QGraphicsView*>(viewport->parentWidget());
+    box_ = view ? view->viewportTransform().mapRect(Reach()).toAlignedRect() & viewport->rect() : viewport->rect();
     if (groups != groups_) {
         Cover(groups);
         groups_ = groups;
         stale_ = true;
         // Qt tells a new cover of its group once it has handled the change; the picture is
         // drawn after that, on the next paint.
-        viewport->update();
+        viewport->update(box_);
         return;
     }
     // The picture holds the groups where they stood: a move of one of them or of a parent
@@ -237,39 +265,64 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
         stale_ = true;
     }
     const double ratio = viewport->devicePixelRatioF();
-    const QSize size = (QSizeF(viewport->size()) * ratio).toSize();
-    if (picture_.size() != size) stale_ = true;
+    const QSize size = (QSizeF(box_.size()) * ratio).toSize();
+    if (picture_.size() != size || drawnBox_ != box_) stale_ = true;
     ++paints_;
     if (!stale_) {
         state_ = State::Showing;
         FindUnchanged(viewport);
         return;
     }
+    if (box_.isEmpty()) return;
     while (!drawnAt_.isEmpty() && drawnAt_.first() <= paints_ - kThrashingPaints) drawnAt_.removeFirst();
     if (drawnAt_.size() >= kThrashingDrawings) {
         Refuse();
         return;
     }
-    // The picture is drawn along with a paint of the whole view.
-    if (!region.contains(viewport->rect())) {
-        viewport->update();
+    // The picture is drawn along with a paint of its whole box.
+    if (!region.contains(box_)) {
+        viewport->update(box_);
         return;
     }
     picture_ = QImage(size, QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
-    recorder_ = new QPainter(&picture_);
-    recorder_->setRenderHints(hints);
-    state_ = State::Recording;
-    stale_ = false;
-    ++drawings_;
-    drawnAt_ << paints_;
+    hints_ = hints;
+    record_ = true;
+}
+
+void VeilBackdrop::BeginPart(const QRect& part) {
+    if (record_ && part.contains(box_)) {
+        record_ = false;
+        recorder_ = new QPainter(&picture_);
+        recorder_->setRenderHints(hints_);
+        shift_ = QTransform::fromTranslate(-box_.x(), -box_.y());
+        drawnBox_ = box_;
+        // Drawn into the picture alone when the part is the picture's box and the marked veil
+        // puts the picture on the screen; otherwise onto the screen as well.
+        recordOnly_ = Marked() && box_.contains(part);
+        state_ = State::Recording;
+        stale_ = false;
+        ++drawings_;
+        drawnAt_ << paints_;
+        return;
+    }
+    // The picture shows only within its box; elsewhere the page is drawn as ever.
+    state_ = Holds() && drawnBox_.contains(part) ? State::Showing : State::PassThrough;
+}
+
+void VeilBackdrop::EndPart() {
+    if (state_ != State::Recording) return;
+    // The marked veil was not drawn: the screen lacks what lies beneath, which the picture holds.
+    if (recordOnly_) again_ = true;
+    EndRecording();
 }
 
 bool VeilBackdrop::EndPaint(const QRegion& painted) {
-    // The marked veil was not drawn: the screen lacks what lies beneath, which the picture holds.
-    const bool again = state_ == State::Recording && Marked();
+    const bool again = again_;
+    again_ = false;
+    record_ = false;
     EndRecording();
-    state_ = again ? State::Showing : State::Outside;
+    state_ = State::Outside;
     if (onScreen_ && !again) {
         // What each layer's opaque middle shows on the screen now.
         const QRegion shown = painted + unchanged_;
@@ -289,6 +342,7 @@ bool VeilBackdrop::EndPaint(const QRegion& painted) {
 void VeilBackdrop::EndRecording() {
     delete recorder_;
     recorder_ = nullptr;
+    recordOnly_ = false;
     state_ = State::Showing;
 }
 
@@ -298,6 +352,6 @@ void VeilBackdrop::BlitPicture(QPainter* painter) {
     painter->setClipping(false);
     painter->resetTransform();
     painter->setOpacity(1);
-    painter->drawImage(QPointF(), picture_);
+    painter->drawImage(QPointF(drawnBox_.topLeft()), picture_);
     painter->restore();
 }

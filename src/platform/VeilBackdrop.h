@@ -17,10 +17,14 @@ class QWidget;
 class VeilMark;
 
 // What lies beneath a veil while the veil fades in or out over a page, drawn as one picture.
-// Everything stacked below the veil is drawn once, together with the view's background, into a
-// picture of the whole view; each frame of the fade blits that picture and draws only the veil
-// and what lies above it (the dialog). Each group beneath keeps a cover that draws nothing while
-// the picture shows, and reports any change inside the group: the picture is then drawn again.
+// Everything stacked below the veil within the veil's box (what its fade repaints: the whole
+// view under a dialog's veil, the box of a panel fading over a page) is drawn once, together
+// with the view's background, into a picture of that box; each frame of the fade blits that
+// picture and draws only the veil and what lies above it (the dialog). Each group beneath that
+// reaches into the box keeps a cover that draws nothing while the picture shows, and reports any
+// change inside the group: the picture is then drawn again. Outside the box (a pendulum beside
+// the panel) the page is drawn as ever. A parent of the veil with art of its own (the card of
+// the widget whose panel fades) is drawn as ever, over the picture of what lies below it.
 // A page that changes beneath on every frame (a pendulum) is drawn item by item again for the
 // rest of that fade. The picture is dropped with the backdrop when the fade ends.
 // The picture is drawn along with the first paint: what lies beneath goes into the picture
@@ -36,7 +40,7 @@ public:
 
     Clip* Veil() const { return veil_; }
     // Given up for the rest of this fade: the page beneath changed on frame after frame, or it
-    // cannot be drawn apart from the veil (a fading group in the way, a parent with art of its own).
+    // cannot be drawn apart from the veil (a fading group in the way, a parent drawn as a layer).
     bool Refused() const { return refused_; }
     // How many times the picture has been drawn.
     int Drawings() const { return drawings_; }
@@ -46,10 +50,17 @@ public:
 
     // The view's side. A paint of the view over the given region starts: the backdrop checks
     // that what lies beneath is still what it drew, and draws its picture along with this paint
-    // when it needs one and the paint covers the whole view; otherwise it asks the view for a
-    // paint of the whole view.
+    // when it needs one and the paint covers the picture's box; otherwise it asks the view for a
+    // paint of that box.
     // onScreen: the paint goes to the window's own pixels (not a picture of the view).
     void BeginPaint(QWidget* viewport, const QRegion& region, QPainter::RenderHints hints, bool onScreen);
+    // Where the picture is to be drawn along with this paint: the view draws this box as one
+    // part of the paint (empty: no picture is drawn).
+    QRect Recording() const { return record_ ? box_ : QRect(); }
+    // One part of the paint, a rectangle of the view drawn on its own, starts or ends: the
+    // picture shows in a part inside its box and is drawn along with a part holding the box.
+    void BeginPart(const QRect& part);
+    void EndPart();
     // The part of this paint's region that the screen already shows as it must: the opaque
     // middle of a dialog's layer, unchanged since it was last drawn, with nothing but the veil
     // and the page beneath it. The veil's fade changes nothing there.
@@ -68,8 +79,11 @@ public:
             BlitPicture(painter);
             return;
         }
-        if (state_ == State::Recording) drawDefault(recorder_, QRectF(QPointF(), picture_.deviceIndependentSize()));
-        if (state_ != State::Recording || !Marked()) drawDefault(painter, rect);
+        if (state_ == State::Recording) {
+            recorder_->setWorldTransform(painter->worldTransform() * shift_);
+            drawDefault(recorder_, rect);
+        }
+        if (state_ != State::Recording || !recordOnly_) drawDefault(painter, rect);
     }
 
 private:
@@ -77,9 +91,12 @@ private:
     friend class VeilMark;
     enum class State { Outside, PassThrough, Recording, Showing };
 
-    // The groups stacked below the veil, and the veil's parents, as they stand now; false when
-    // the page cannot be drawn apart from the veil.
-    bool Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents) const;
+    // The veil's box on the stage, with the margin a view repaints about it.
+    QRectF Reach() const;
+    // The groups stacked below the veil that reach into its box, and the veil's parents, as
+    // they stand now; false when the page cannot be drawn apart from the veil. between: a
+    // parent's art is drawn between the picture and the veil.
+    bool Beneath(QList<QGraphicsItem*>& groups, QList<QGraphicsItem*>& parents, bool& between) const;
     void Cover(const QList<QGraphicsItem*>& groups);
     void Uncover();
     void Refuse();
@@ -120,7 +137,18 @@ private:
     QRegion unchanged_;
     int keepings_ = 0;
     QImage picture_;
+    // The picture's box in the view (logical pixels): where it is to stand now, and where it
+    // was drawn; the recorder draws there through this shift.
+    QRect box_;
+    QRect drawnBox_;
+    QTransform shift_;
+    QPainter::RenderHints hints_;
     QPainter* recorder_ = nullptr;
+    // The picture is to be drawn along with a part of this paint; the part drawn now goes into
+    // the picture alone; this paint has to be done again.
+    bool record_ = false;
+    bool recordOnly_ = false;
+    bool again_ = false;
     State state_ = State::Outside;
     bool stale_ = true;
     bool refused_ = false;
@@ -131,4 +159,5 @@ private:
     QList<int> drawnAt_;
     static constexpr int kThrashingDrawings = 3;
     static constexpr int kThrashingPaints = 10;
+    static constexpr double kReachMargin = 4;
 };

@@ -34,6 +34,8 @@ LanguageAudioWidget::LanguageAudioWidget(Services& services, LanguageHostPage* h
     if (Clip* panel = Panel()) {
         panel->SetVisible(false);
         panel->SetAlpha(0);
+        // While it fades, the page beneath it is one still picture.
+        panel->SetVeil(true);
     }
     // Every tap inside the widget ends here: none reaches the host page.
     SetHandler(PointerType::Tap, [](PointerEvent& e) { e.StopPropagation(); });

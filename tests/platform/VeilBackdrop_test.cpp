@@ -79,8 +79,17 @@ public:
     QImage Part(const QRegion& region, const QImage& under) {
         QImage image = under;
         ProcessEvents();
-        view->viewport()->render(&image, QPoint(), region);
+        // Qt puts the region's top-left corner at the target offset.
+        view->viewport()->render(&image, region.boundingRect().topLeft(), region);
         return image;
+    }
+    // The view drawing the region over the frame before shows there what the whole frame shows.
+    void ExpectPartShows(const QRegion& region, const QImage& before, const QImage& shown) {
+        const QImage parts = Part(region, before);
+        for (const QRect& r : region)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ASSERT_EQ(parts.pixel(x, y), shown.pixel(x, y)) << "at " << x << "," << y;
     }
     // The screen drawn item by item, as without a backdrop.
     QImage ItemByItem() {
@@ -91,10 +100,11 @@ public:
     }
     // The screen drawn item by item with no backdrop at all: no covers, no mark on the veil, no
     // layers above it (the backdrop is made again afterwards, with a new picture).
-    QImage WithoutBackdrop() {
-        stage->SetVeilFading(veil, false);
+    QImage WithoutBackdrop(Clip* fading = nullptr) {
+        if (!fading) fading = veil;
+        stage->SetVeilFading(fading, false);
         const QImage image = ItemByItem();
-        stage->SetVeilFading(veil, true);
+        stage->SetVeilFading(fading, true);
         return image;
     }
     // Each of the next frames shows something other than the frame before.
@@ -179,12 +189,7 @@ TEST_F(PlatformVeilBackdrop, ThePageIsDrawnOnceAndEachFrameShowsWhatItemsWould) 
     Advance(16);
     const QImage next = Screen();
     const int drawings = Drawings();
-    const QRegion region = QRegion(0, 0, 60, 50) + QRegion(150, 40, 40, 40);
-    const QImage parts = Part(region, whole);
-    for (const QRect& r : region)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                ASSERT_EQ(parts.pixel(x, y), next.pixel(x, y)) << "at " << x << "," << y;
+    ExpectPartShows(QRegion(0, 0, 60, 50) + QRegion(150, 40, 40, 40), whole, next);
     EXPECT_EQ(Drawings(), drawings) << "a part of the screen blits the picture too";
 }
 
@@ -205,17 +210,115 @@ TEST_F(PlatformVeilBackdrop, TheFrameThatDrawsThePictureDrawsThePageOnce) {
     EXPECT_EQ(swatch->paints, 0) << "the next frame blits the picture";
 }
 
-// A veil that the paint does not reach (moved off the screen) cannot put the picture on the
-// screen: the paint is done again over the picture, and the page still shows.
+// A veil off the screen repaints nothing there as it fades: it keeps no picture, and the page
+// still shows, drawn as ever.
 TEST_F(PlatformVeilBackdrop, AVeilOffTheScreenStillShowsThePageBeneath) {
     veil->SetX(kScreen.width() + 20);
     Tweener::To(veil, P::Alpha, 0.5, 0.5);
     Advance(100);
     const QImage shown = Screen();
     ASSERT_NE(Backdrop(), nullptr);
-    EXPECT_TRUE(Backdrop()->Holds());
+    EXPECT_FALSE(Backdrop()->Holds());
+    EXPECT_EQ(Drawings(), 0);
     EXPECT_EQ(shown, WithoutBackdrop());
     EXPECT_EQ(shown.pixel(20, 20), QColor(Qt::red).rgb()) << "the tile beneath";
+}
+
+// A panel fading in over part of the page, below the card of the widget it belongs to (a parent
+// with art of its own), with a clip beside the panel moving on every frame as a pendulum does.
+class PlatformVeilBackdropPanel : public PlatformVeilBackdrop {
+protected:
+    void SetUp() override {
+        PlatformVeilBackdrop::SetUp();
+        swinging = new FilledRect(QSizeF(10, 10), Qt::darkYellow);
+        swinging->SetPosition(150, 70);
+        page->AddChild(swinging);
+        card = new FilledRect(QSizeF(60, 20), Qt::cyan);
+        card->SetPosition(130, 5);
+        page->AddChild(card);
+        label = new Swatch(Qt::magenta);
+        card->AddChild(label);
+        fading = new Clip(QStringLiteral("Panel"));
+        fading->SetPosition(-120, 25);
+        card->AddChild(fading);
+        fading->AddChild(new FilledRect(QSizeF(100, 50), Qt::white, 0.8));
+        auto* button = new FilledRect(QSizeF(20, 20), Qt::blue);
+        button->SetPosition(70, 20);
+        fading->AddChild(button);
+        fading->SetVeil(true);
+        fading->SetAlpha(0);
+        Screen();
+        ItemByItem();
+    }
+    VeilBackdrop* PanelBackdrop() {
+        VeilBackdrop* b = Backdrop();
+        return b && b->Veil() == fading ? b : nullptr;
+    }
+
+public:
+    FilledRect* swinging = nullptr;
+    FilledRect* card = nullptr;
+    Swatch* label = nullptr;
+    Clip* fading = nullptr;
+};
+
+// The page beneath the panel's box is drawn once for the whole fade; the clip moving beside the
+// panel is drawn as ever and shows on every frame; every frame, and every part of one, shows
+// what drawing every item shows.
+TEST_F(PlatformVeilBackdropPanel, ThePageBeneathThePanelIsDrawnOnceWhileAClipBesideItMoves) {
+    Tweener::To(fading, P::Alpha, 1, 0.3);
+    QImage last = Screen();
+    for (int frame = 0; frame < 10; ++frame) {
+        swinging->SetX(frame % 2 ? 150 : 152);
+        Advance(16);
+        const QImage now = Screen();
+        ASSERT_NE(PanelBackdrop(), nullptr) << "frame " << frame;
+        EXPECT_NE(now, last) << "frame " << frame;
+        EXPECT_EQ(now, ItemByItem()) << "frame " << frame;
+        last = now;
+    }
+    VeilBackdrop* backdrop = PanelBackdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_FALSE(backdrop->Refused());
+    EXPECT_EQ(backdrop->Drawings(), 1) << "the clip beside the panel leaves the picture as it is";
+    EXPECT_NE(tile->graphicsEffect(), nullptr) << "the tile beneath the panel is covered";
+    EXPECT_EQ(swinging->graphicsEffect(), nullptr) << "the clip beside the panel is not";
+    EXPECT_EQ(label->graphicsEffect(), nullptr) << "the card's own children are drawn as ever";
+    EXPECT_TRUE(fading->DrawnAsLayer());
+    // A part of the screen reaching from the panel's box to the moving clip, and one inside the box.
+    const QImage whole = Screen();
+    swinging->SetX(154);
+    Advance(16);
+    const QImage next = Screen();
+    for (const QRegion& region : {QRegion(90, 40, 70, 45), QRegion(20, 35, 30, 30)}) ExpectPartShows(region, whole, next);
+    EXPECT_EQ(next, WithoutBackdrop(fading));
+    Advance(300);
+    EXPECT_EQ(Backdrop(), nullptr) << "dropped when the fade ends";
+    EXPECT_EQ(tile->graphicsEffect(), nullptr);
+    EXPECT_EQ(Screen(), ItemByItem());
+}
+
+// Something beneath that changes inside the panel's box shows at once, and the card of the
+// widget changing shows as well.
+TEST_F(PlatformVeilBackdropPanel, AChangeBeneathThePanelOrOnTheCardShowsAtOnce) {
+    Tweener::To(fading, P::Alpha, 1, 0.3);
+    Advance(100);
+    Screen();
+    ASSERT_NE(PanelBackdrop(), nullptr);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the tile beneath moves", [&] { tile->SetX(14); }},
+        {"the card's label repaints itself", [&] { label->Repaint(Qt::black); }},
+        {"the card moves", [&] { card->SetX(126); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const QImage before = Screen();
+        change();
+        const QImage shown = Screen();
+        EXPECT_NE(shown, before) << what;
+        EXPECT_EQ(shown, ItemByItem()) << what;
+    }
+    ASSERT_NE(PanelBackdrop(), nullptr);
+    EXPECT_FALSE(PanelBackdrop()->Refused());
 }
 
 // A group above the veil and within its box (a dialog with its buttons) is drawn once into a
@@ -588,6 +691,75 @@ const DialogCase kDialogs[] = {
      "/backgroundsprite"},
 };
 INSTANTIATE_TEST_SUITE_P(Dialogs, PlatformVeilBackdropDialogs, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The language panel fading in and out over the day board at a tablet's size, with the small
+// clock's pendulum swinging beside it: on the window itself every frame shows what drawing
+// every item shows (no stale pendulum, no trail), and the board beneath the panel is drawn
+// once for each fade.
+struct PanelCase {
+    const char* name;
+    const char* language;
+    bool closing;
+};
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformVeilBackdropLanguagePanel : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(PlatformVeilBackdropLanguagePanel, EveryFrameShowsTheBoardAndTheSwingingPendulum) {
+    Harness::Options options;
+    options.screen = QSize(1280, 800);
+    Harness h(options);
+    h.Start();
+    h.Address().Set(QStringLiteral("page02?animate=false&language=%1&audio=french&season=fall&autocorrect=true")
+                        .arg(QLatin1String(GetParam().language)));
+    h.Advance(100);
+    StageView view(h.StageScene(), h.ScreenSurface());
+    view.resize(options.screen);
+    view.show();
+    const auto plain = PlainView(h.StageScene(), view);
+    ASSERT_FALSE(OnScreen(view).isNull());
+    Clip* panel = h.Find(QStringLiteral("newwidget/panel"));
+    Clip* clock = h.Find(QStringLiteral("horloge"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(clock, nullptr);
+    if (GetParam().closing) {
+        h.TapClip(QStringLiteral("newwidget/") + QLatin1String(GetParam().language));
+        h.Advance(400);
+        h.TapClip(QStringLiteral("newwidget/panel/cancel"));
+    } else {
+        h.TapClip(QStringLiteral("newwidget/") + QLatin1String(GetParam().language));
+    }
+    const QRect clockBox = view.mapFromScene(clock->sceneBoundingRect()).boundingRect();
+    QImage firstClock;
+    bool swung = false;
+    for (int frame = 0; frame < 16; ++frame) {
+        h.Advance(16);
+        VeilBackdrop* backdrop = h.StageScene().Backdrop();
+        ASSERT_NE(backdrop, nullptr) << "frame " << frame;
+        EXPECT_EQ(backdrop->Veil(), panel);
+        EXPECT_FALSE(backdrop->Refused()) << "frame " << frame;
+        EXPECT_EQ(backdrop->Drawings(), 1) << "frame " << frame;
+        const QImage now = OnScreen(view);
+        EXPECT_EQ(now, Grab(*plain)) << "frame " << frame;
+        const QImage clockNow = now.copy(clockBox);
+        if (firstClock.isNull()) firstClock = clockNow;
+        swung = swung || clockNow != firstClock;
+    }
+    EXPECT_TRUE(swung) << "the pendulum swings during the fade";
+    h.Advance(400);
+    EXPECT_EQ(h.StageScene().Backdrop(), nullptr);
+    EXPECT_EQ(panel->Visible(), !GetParam().closing);
+    EXPECT_EQ(OnScreen(view), Grab(*plain)) << "at rest";
+}
+
+const PanelCase kPanels[] = {
+    {"OpeningInFrench", "french", false},
+    {"ClosingInFrench", "french", true},
+    {"OpeningInArabic", "arabic", false},
+    {"ClosingInArabic", "arabic", true},
+};
+INSTANTIATE_TEST_SUITE_P(Panels, PlatformVeilBackdropLanguagePanel, ::testing::ValuesIn(kPanels),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
