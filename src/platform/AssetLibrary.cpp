@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTextOption>
@@ -179,7 +180,15 @@ void AssetLibrary::LoadFonts() {
     loaded = true;
     UseBundledFontsOnly();
     for (const char* f : {":/fonts/Andika-Bold.ttf", ":/fonts/NotoNaskhArabic-Bold.ttf", ":/fonts/DejaVuSans-Bold.ttf"}) {
-        if (QFile::exists(QString::fromLatin1(f))) QFontDatabase::addApplicationFont(QString::fromLatin1(f));
+        // The font engine reads the resource's bytes where they lie: given a file name, Qt reads
+        // the file into memory once to add the font and once more for each face it draws with.
+        const QResource font(QString::fromLatin1(f));
+        if (!font.isValid()) continue;
+        if (font.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), qsizetype(font.size())));
+        else
+            QFontDatabase::addApplicationFontFromData(font.uncompressedData());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QRawFont>
+#include <QResource>
 #include <QTextLayout>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -148,6 +149,18 @@ TEST(TextFit, EveryTextOfTheLibraryIsDrawnWithTheBundledFontsAlone) {
                 }
             }
     EXPECT_GT(texts, 100) << "the library's texts were not read";
+}
+
+// The bundled fonts are stored as they are, so the font engine reads the resource's own bytes:
+// compressed, each would be unpacked into a copy held for as long as the app runs.
+TEST(TextFit, TheBundledFontsAreStoredUncompressed) {
+    Harness::Assets();
+    for (const char* f : {":/fonts/Andika-Bold.ttf", ":/fonts/NotoNaskhArabic-Bold.ttf", ":/fonts/DejaVuSans-Bold.ttf"}) {
+        const QResource font(QString::fromLatin1(f));
+        ASSERT_TRUE(font.isValid()) << f;
+        EXPECT_EQ(font.compressionAlgorithm(), QResource::NoCompression) << f;
+        EXPECT_GT(font.size(), 100 * 1024) << f;
+    }
 }
 
 // A small library of its own, written to a folder: the check finds a caption outside the bounds

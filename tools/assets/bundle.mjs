@@ -149,9 +149,11 @@ for (const line of fs.readFileSync(args.manifest, 'utf8').split('\n')) {
 
 // The resource list is rewritten on every run so that the resource compiler runs after it,
 // and picks up pictures whose content changed under the same name.
-// WAVs are left uncompressed: they hardly shrink, and trying takes rcc seconds per build.
+// WAVs are left uncompressed: they hardly shrink, and trying takes rcc seconds per build. Fonts
+// too: the app hands the font engine the resource's own bytes instead of a copy of them.
+const uncompressed = (alias) => alias.endsWith('.wav') || alias.endsWith('.ttf');
 const files = [...entries.keys()].sort().map((alias) =>
-  `  <file${alias.endsWith('.wav') ? ' compression-algorithm="none"' : ''} alias="${xml(alias)}">` +
+  `  <file${uncompressed(alias) ? ' compression-algorithm="none"' : ''} alias="${xml(alias)}">` +
   `${xml(entries.get(alias))}</file>`);
 const qrc = path.join(args.out, 'assets.qrc');
 fs.writeFileSync(`${qrc}.tmp`, `<!DOCTYPE RCC>\n<RCC version="1.0">\n<qresource prefix="/">\n${files.join('\n')}\n</qresource>\n</RCC>\n`);
