@@ -284,6 +284,8 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
         viewport->update(box_);
         return;
     }
+    // The stale picture goes before the new one is made: the two never take memory at once.
+    picture_ = QImage();
     picture_ = QImage(size, QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     hints_ = hints;
