@@ -30,9 +30,11 @@ public:
         if (state.state() & QPaintEngine::DirtyCompositionMode) mode_ = int(state.compositionMode());
     }
 
-    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { Record(pm.cacheKey(), r, sr); }
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override {
+        Record(pm.cacheKey(), r, sr, device_.keepPictures_ ? pm.toImage() : QImage());
+    }
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override {
-        Record(image.cacheKey(), r, sr);
+        Record(image.cacheKey(), r, sr, image);
     }
     void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { Unknown(r); }
     void drawPath(const QPainterPath& path) override { Unknown(path.controlPointRect()); }
@@ -42,11 +44,15 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem&) override { Unknown(QRectF(p, QSizeF())); }
 
 private:
-    void Record(qint64 key, const QRectF& r, const QRectF& sr) {
+    void Record(qint64 key, const QRectF& r, const QRectF& sr, const QImage& picture) {
         device_.calls_.append({key, transform_.mapRect(r), sr, transform_.type() > QTransform::TxTranslate ? transform_ : QTransform(),
                                opacity_, mode_});
+        if (device_.keepPictures_) device_.pictures_.append(picture);
     }
-    void Unknown(const QRectF&) { device_.calls_.append({NextUnknown(), QRectF(), QRectF(), transform_, opacity_, mode_}); }
+    void Unknown(const QRectF&) {
+        device_.calls_.append({NextUnknown(), QRectF(), QRectF(), transform_, opacity_, mode_});
+        if (device_.keepPictures_) device_.pictures_.append(QImage());
+    }
 
     BlitRecorder& device_;
     QTransform transform_;

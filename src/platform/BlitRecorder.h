@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QRectF>
 #include <QTransform>
@@ -29,8 +30,15 @@ public:
     ~BlitRecorder() override;
 
     // Starts a new recording.
-    void Clear() { calls_.clear(); }
+    void Clear() {
+        calls_.clear();
+        pictures_.clear();
+    }
     const QList<Call>& Calls() const { return calls_; }
+    // Keeps what each call drew as well: Pictures()[i] is the picture of Calls()[i] (a null
+    // image for a call that is not a picture).
+    void KeepPictures() { keepPictures_ = true; }
+    const QList<QImage>& Pictures() const { return pictures_; }
     // The device pixels the recorded calls touch (whole pixels, enclosing).
     QRect Touched() const;
 
@@ -44,5 +52,7 @@ private:
     QSize size_;
     double ratio_;
     QList<Call> calls_;
+    bool keepPictures_ = false;
+    QList<QImage> pictures_;
     std::unique_ptr<QPaintEngine> engine_;
 };

@@ -1,11 +1,15 @@
 #include "VeilBackdrop.h"
 
+#include "BlitRecorder.h"
 #include "Clip.h"
 #include "FadeLayer.h"
+#include "OverBlend.h"
 
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPaintEngine>
+#include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -46,6 +50,8 @@ private:
 // Put on the veil while the backdrop is on: when the picture has been drawn along with a paint,
 // everything beneath went into the picture alone, and the veil puts the picture on the screen
 // before it is drawn itself. Everything beneath is then drawn once, not twice.
+// While the picture shows, the veil's blits may be blended over it straight into the window's
+// pixels, where the background left them (VeilBackdrop::Blend).
 class VeilMark : public QGraphicsEffect {
 public:
     explicit VeilMark(VeilBackdrop* owner) : owner_(owner) {}
@@ -59,6 +65,7 @@ protected:
             owner_->EndRecording();
             if (blit) owner_->BlitPicture(painter);
         }
+        if (owner_ && owner_->state_ == VeilBackdrop::State::Showing && owner_->Blend(painter)) return;
         drawSource(painter);
     }
 
@@ -230,6 +237,7 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     record_ = false;
     again_ = false;
     unchanged_ = QRegion();
+    blendsFound_ = false;
     onScreen_ = onScreen;
     origin_ = viewport->mapTo(viewport->window(), QPoint());
     // A layer drawn anew on frame after frame (something above moves all the time) only adds a
@@ -338,6 +346,7 @@ bool VeilBackdrop::EndPaint(const QRegion& painted) {
         }
     }
     unchanged_ = QRegion();
+    blendsFound_ = false;
     return again;
 }
 
@@ -356,4 +365,169 @@ void VeilBackdrop::BlitPicture(QPainter* painter) {
     painter->setOpacity(1);
     painter->drawImage(QPointF(drawnBox_.topLeft()), picture_);
     painter->restore();
+}
+
+namespace {
+
+// The window's own pixels that a painter draws on, when it draws on an image Qt blends
+// pixel for pixel as OverBlend does.
+QImage* WindowPixels(QPainter* painter) {
+    QPaintEngine* engine = painter->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || engine->type() != QPaintEngine::Raster) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return nullptr;
+    return image->devicePixelRatio() == 1 ? image : nullptr;
+}
+
+}  // namespace
+
+QRegion VeilBackdrop::PaintClip(QPainter* painter) const {
+    const QRegion clip = painter->paintEngine()->systemClip();
+    return clip.isEmpty() ? QRegion(drawnBox_) : clip.translated(-origin_);
+}
+
+void VeilBackdrop::FindBlends(QPainter* painter) {
+    blendsFound_ = true;
+    std::vector<Blit> earlier;
+    earlier.swap(blits_);
+    blended_ = QRegion();
+    // The veil alone, drawn by its own paint (no children, no cache or clip of Qt's), on the
+    // window's pixels at one pixel a pixel.
+    if (!Marked() || !onScreen_ || !WindowPixels(painter) || picture_.devicePixelRatio() != 1) return;
+    QPaintDevice* device = painter->device();
+    auto* view = device && device->devType() == QInternal::Widget
+                     ? qobject_cast<QGraphicsView*>(static_cast<QWidget*>(device)->parentWidget())
+                     : nullptr;
+    if (!view || !view->viewportTransform().isIdentity()) return;
+    if (!veil_->isVisible() || veil_->cacheMode() != QGraphicsItem::NoCache) return;
+    for (const QGraphicsItem* child : veil_->childItems())
+        if (child->isVisible()) return;
+    for (const QGraphicsItem* i = veil_; i; i = i->parentItem())
+        if (i->flags() & (QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemClipsChildrenToShape)) return;
+    // Qt draws nothing of a clip this faint.
+    const double opacity = veil_->effectiveOpacity();
+    if (opacity < 0.001) return;
+    const QTransform at = veil_->sceneTransform();
+    BlitRecorder recorder(view->viewport()->size(), 1);
+    recorder.KeepPictures();
+    {
+        QPainter p(&recorder);
+        p.setRenderHints(painter->renderHints());
+        p.setWorldTransform(at);
+        p.setOpacity(opacity);
+        QStyleOptionGraphicsItem option;
+        veil_->paint(&p, &option, nullptr);
+    }
+    // Unturned, unscaled blits of whole pictures at whole pixels, none over another.
+    std::vector<Blit> blits;
+    QRegion covered;
+    for (qsizetype i = 0; i < recorder.Calls().size(); ++i) {
+        const BlitRecorder::Call& call = recorder.Calls()[i];
+        const QImage& image = recorder.Pictures()[i];
+        const QRect box = call.at.toRect();
+        if (call.picture < 0 || image.format() != QImage::Format_ARGB32_Premultiplied || image.devicePixelRatio() != 1 ||
+            !call.transform.isIdentity() || QRectF(box) != call.at || box.size() != image.size() ||
+            call.source != QRectF(image.rect()) || call.opacity != opacity ||
+            call.mode != int(QPainter::CompositionMode_SourceOver) || covered.intersects(box))
+            return;
+        covered += box;
+        Blit blit{image, box, {}, {}};
+        for (Blit& e : earlier)
+            if (e.image.cacheKey() == image.cacheKey()) {
+                blit.runs = std::move(e.runs);
+                blit.rows = std::move(e.rows);
+            }
+        if (blit.rows.empty()) {
+            const int width = image.width();
+            blit.rows.reserve(size_t(image.height()) + 1);
+            for (int y = 0; y < image.height(); ++y) {
+                blit.rows.push_back(int(blit.runs.size()));
+                const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+                for (int x = 0; x < width;) {
+                    int end = x + 1;
+                    while (end < width && line[end] == line[x]) ++end;
+                    if (end - x >= kRunPixels) blit.runs.push_back({x, end, line[x]});
+                    x = end;
+                }
+            }
+            blit.rows.push_back(int(blit.runs.size()));
+        }
+        blits.push_back(std::move(blit));
+    }
+    if (blits.empty()) return;
+    blits_ = std::move(blits);
+    blendOpacity_ = opacity;
+    blendTransform_ = at;
+    // Qt draws the veil in every part of the paint that reaches its box: the background leaves
+    // the window's pixels there to the blend.
+    blended_ = covered & at.mapRect(veil_->boundingRect()).toAlignedRect();
+}
+
+void VeilBackdrop::ShowPicture(QPainter* painter) {
+    if (!blendsFound_) FindBlends(painter);
+    const QRegion left = blended_.isEmpty() ? QRegion() : PaintClip(painter) - blended_;
+    // A paint cut into many small pieces blits the whole picture once instead: the blend writes
+    // over it all the same.
+    if (blended_.isEmpty() || left.rectCount() > 8) {
+        BlitPicture(painter);
+        return;
+    }
+    BlitPicture(painter, left);
+}
+
+void VeilBackdrop::BlitPicture(QPainter* painter, const QRegion& region) {
+    painter->save();
+    painter->setClipping(false);
+    painter->resetTransform();
+    painter->setOpacity(1);
+    for (const QRect& r : region) painter->drawImage(r.topLeft(), picture_, r.translated(-drawnBox_.topLeft()));
+    painter->restore();
+}
+
+bool VeilBackdrop::Blend(QPainter* painter) {
+    if (!blendsFound_ || blits_.empty()) return false;
+    const QRegion clip = PaintClip(painter);
+    const QRegion skipped = blended_ & clip;
+    QImage* window = WindowPixels(painter);
+    if (!window || painter->worldTransform() != blendTransform_ || painter->opacity() != blendOpacity_ ||
+        painter->hasClipping() || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        // Drawn as ever, over the picture where the background left it out.
+        BlitPicture(painter, skipped);
+        return false;
+    }
+    const int alpha = OverBlend::Alpha(blendOpacity_);
+    const QRect into = QRect(-origin_, window->size()) & drawnBox_;
+    // The window's pixels are written where the painter would write them: the image's data is
+    // not detached from the painter's.
+    auto* pixels = const_cast<uchar*>(window->constBits());
+    const qsizetype stride = window->bytesPerLine();
+    for (const Blit& blit : blits_) {
+        for (const QRect& part : clip) {
+            const QRect r = part & blit.at & into;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const int row = y - blit.at.y();
+                auto* to = reinterpret_cast<quint32*>(pixels + (y + origin_.y()) * stride) + origin_.x();
+                const auto* under = reinterpret_cast<const quint32*>(picture_.constScanLine(y - drawnBox_.y()));
+                const auto* over = reinterpret_cast<const quint32*>(blit.image.constScanLine(row));
+                // The row's runs of one colour, and pixel by pixel what lies between them.
+                const int from = blit.at.x();
+                const int box = drawnBox_.x();
+                const int end = r.right() + 1;
+                int x = r.left();
+                for (int i = blit.rows[size_t(row)]; i < blit.rows[size_t(row) + 1] && x < end; ++i) {
+                    const Run& run = blit.runs[size_t(i)];
+                    const int left = std::clamp(from + run.left, x, end);
+                    const int right = std::clamp(from + run.right, left, end);
+                    OverBlend::Row(to + x, under + (x - box), over + (x - from), left - x, alpha);
+                    OverBlend::RowOfColour(to + left, under + (left - box), run.colour, right - left, alpha);
+                    x = right;
+                }
+                OverBlend::Row(to + x, under + (x - box), over + (x - from), end - x, alpha);
+            }
+        }
+    }
+    ++blendings_;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QTransform>
+#include <vector>
 
 class Clip;
 class CoverEffect;
@@ -31,6 +32,9 @@ class VeilMark;
 // alone, and the veil, marked, puts the picture on the screen before it is drawn itself.
 // Each group above the veil that lies within the veil's box (the dialog) is drawn as one layer
 // for the fade (FadeLayer at full strength): the veil's every frame repaints it whole.
+// On the window itself, a veil drawn as blits of its pictures (a library clip's frame) is blended
+// over the picture straight into the window's pixels: one pass a frame instead of a copy of the
+// picture and a blend over the copy, with the same arithmetic as Qt's blit (OverBlend).
 class VeilBackdrop {
 public:
     explicit VeilBackdrop(Clip* veil);
@@ -67,6 +71,9 @@ public:
     QRegion Unchanged() const { return unchanged_; }
     // How many paints have kept a part of the screen so.
     int Keepings() const { return keepings_; }
+    // How many times the veil has been drawn together with the picture beneath it, in one pass
+    // over the window's pixels (Blend).
+    int Blendings() const { return blendings_; }
     // The paint drew the given region. True when the paint has to be done again: the veil was
     // not drawn to put the picture on the screen (the picture now holds, and the paint again
     // shows it).
@@ -76,7 +83,7 @@ public:
     template <class Default>
     void DrawBackground(QPainter* painter, const QRectF& rect, Default drawDefault) {
         if (state_ == State::Showing) {
-            BlitPicture(painter);
+            ShowPicture(painter);
             return;
         }
         if (state_ == State::Recording) {
@@ -101,6 +108,20 @@ private:
     void Uncover();
     void Refuse();
     void BlitPicture(QPainter* painter);
+    // The picture over these of the view's pixels, one blit a rectangle.
+    void BlitPicture(QPainter* painter, const QRegion& region);
+    // The picture as the background of a paint: all of it, or all but where the veil is drawn
+    // together with it.
+    void ShowPicture(QPainter* painter);
+    // Finds whether the veil's drawing in this paint is blits of pictures that can be blended
+    // straight over the picture into the window's pixels, and which.
+    void FindBlends(QPainter* painter);
+    // Draws the veil over the picture in one pass into the window's pixels, where the background
+    // left them; false when the painter is not as the blends were found for (the picture is
+    // then blitted there, and the veil is to be drawn as ever).
+    bool Blend(QPainter* painter);
+    // The painter's clip of this part of the paint, in the view's pixels.
+    QRegion PaintClip(QPainter* painter) const;
     // Whether the veil carries the mark that puts the picture on the screen before it.
     bool Marked() const;
     void EndRecording();
@@ -143,6 +164,30 @@ private:
     QRect drawnBox_;
     QTransform shift_;
     QPainter::RenderHints hints_;
+    // A run of one colour in a row of a picture: [left, right) in the picture's own pixels.
+    struct Run {
+        int left = 0, right = 0;
+        quint32 colour = 0;
+    };
+    struct Blit {
+        QImage image;
+        QRect at;
+        // The long runs of one colour of each row, left to right: those of row y are
+        // runs[rows[y]] up to runs[rows[y + 1]].
+        std::vector<Run> runs;
+        std::vector<int> rows;
+    };
+    // Shorter runs are blended pixel by pixel.
+    static constexpr int kRunPixels = 4;
+    // The veil's blits in this paint, found on its first part: each picture where it lands in
+    // the view's pixels, with its runs of one colour (a plain fill and the clear pixels about it).
+    bool blendsFound_ = false;
+    std::vector<Blit> blits_;
+    double blendOpacity_ = 0;
+    QTransform blendTransform_;
+    // Where the background leaves the window's pixels to the veil's blend.
+    QRegion blended_;
+    int blendings_ = 0;
     QPainter* recorder_ = nullptr;
     // The picture is to be drawn along with a part of this paint; the part drawn now goes into
     // the picture alone; this paint has to be done again.

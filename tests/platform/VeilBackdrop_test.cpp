@@ -321,6 +321,86 @@ TEST_F(PlatformVeilBackdropPanel, AChangeBeneathThePanelOrOnTheCardShowsAtOnce) 
     EXPECT_FALSE(PanelBackdrop()->Refused());
 }
 
+// A veil drawn as one blit of its picture, as the library's clips draw their frames: black with
+// half-covered edges, as a fill at a fraction of a pixel draws.
+class PictureVeil : public Clip {
+public:
+    explicit PictureVeil(QSize size) : Clip(QStringLiteral("PictureVeil")) {
+        setFlag(QGraphicsItem::ItemHasNoContents, false);
+        SetOwnBounds(QRectF(QPointF(), QSizeF(size)));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        for (int y = 0; y < size.height(); ++y) {
+            image.setPixel(0, y, qPremultiply(qRgba(0, 0, 0, 90)));
+            image.setPixel(size.width() - 1, y, qPremultiply(qRgba(0, 0, 0, 200)));
+        }
+        picture_ = QPixmap::fromImage(image);
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override { painter->drawPixmap(QPointF(), picture_); }
+
+private:
+    QPixmap picture_;
+};
+
+// On the window itself, the veil's blit is blended over the page's picture straight into the
+// window's pixels, one pass for both, wherever that draws what Qt's blit draws; a veil that Qt
+// would draw otherwise is drawn as ever. Every frame of the fade shows what drawing every item
+// shows.
+struct BlendCase {
+    const char* name;
+    std::function<void(PlatformVeilBackdrop&, Clip& veil)> place;
+    bool blended;
+};
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformVeilBackdropBlends : public PlatformVeilBackdrop, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(PlatformVeilBackdropBlends, EveryFrameOnTheWindowShowsWhatItemsWould) {
+    page->RemoveChild(veil);
+    delete veil;
+    veil = nullptr;
+    auto* picture = new PictureVeil(kScreen);
+    picture->setParentItem(page);
+    picture->stackBefore(dialog);
+    GetParam().place(*this, *picture);
+    picture->SetVeil(true);
+    picture->SetAlpha(0);
+    view->show();
+    ASSERT_FALSE(OnScreen(*view).isNull());
+    Tweener::To(picture, P::Alpha, 0.5, 0.5);
+    Advance(16);
+    QImage last;
+    for (int frame = 0; frame < 8; ++frame) {
+        Advance(16);
+        ASSERT_NE(Backdrop(), nullptr) << "frame " << frame;
+        const QImage shown = OnScreen(*view);
+        EXPECT_EQ(shown, ItemByItem()) << "frame " << frame;
+        EXPECT_NE(shown, last) << "the veil darkens, frame " << frame;
+        last = shown;
+    }
+    EXPECT_EQ(Backdrop()->Blendings() > 0, GetParam().blended);
+    EXPECT_EQ(Backdrop()->Drawings(), 1);
+    // A part of the window drawn again on its own.
+    view->viewport()->update(QRect(30, 20, 50, 40));
+    EXPECT_EQ(OnScreen(*view), ItemByItem()) << "a part";
+}
+
+const BlendCase kBlends[] = {
+    {"AtWholePixels", [](PlatformVeilBackdrop&, Clip&) {}, true},
+    {"HalfOffTheWindow", [](PlatformVeilBackdrop&, Clip& v) { v.SetPosition(-90, 40); }, true},
+    {"AtAFractionOfAPixel", [](PlatformVeilBackdrop&, Clip& v) { v.SetX(0.4); }, false},
+    {"Scaled", [](PlatformVeilBackdrop&, Clip& v) { v.SetScale(0.75); }, false},
+    {"WithAChildShown",
+     [](PlatformVeilBackdrop&, Clip& v) {
+         auto* mark = new FilledRect(QSizeF(10, 10), Qt::yellow);
+         mark->SetPosition(150, 80);
+         v.AddChild(mark);
+     },
+     false},
+};
+INSTANTIATE_TEST_SUITE_P(Blends, PlatformVeilBackdropBlends, ::testing::ValuesIn(kBlends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A group above the veil and within its box (a dialog with its buttons) is drawn once into a
 // layer for the fade: every frame shows what drawing its clips one by one shows, a change
 // inside it shows at once, and the layer goes when the fade ends. A group reaching beyond the
@@ -588,6 +668,8 @@ struct DialogCase {
     const char* address;
     std::function<void(Harness&)> open;
     const char* veil;
+    // The veil is drawn as one blit of its picture (a library clip), not a fill of its own.
+    bool blits;
 };
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
@@ -665,15 +747,18 @@ TEST_P(PlatformVeilBackdropDialogs, EveryFrameOfTheFadeMatchesTheStageDrawnWitho
 TEST_P(PlatformVeilBackdropDialogs, TheWindowKeepsTheDialogsMiddleAndShowsEveryFrameWhole) {
     view->show();
     ASSERT_FALSE(OnScreen(*view).isNull());
-    int keepings = 0;
+    int keepings = 0, blendings = 0;
     for (int frame = 0; frame < 8; ++frame) {
         app->Advance(16);
         VeilBackdrop* backdrop = app->StageScene().Backdrop();
         ASSERT_NE(backdrop, nullptr) << "frame " << frame;
         keepings = backdrop->Keepings();
+        blendings = backdrop->Blendings();
         EXPECT_EQ(OnScreen(*view), Grab(*plain)) << "frame " << frame;
     }
     EXPECT_GE(keepings, 5) << "the frames after the first keep the dialog's middle";
+    if (GetParam().blits) EXPECT_GE(blendings, 7) << "the veil is blended over the page's picture in one pass";
+    else EXPECT_EQ(blendings, 0) << "a fill is drawn as ever";
     app->Advance(500);
     EXPECT_EQ(app->StageScene().Backdrop(), nullptr);
     EXPECT_EQ(OnScreen(*view), Grab(*plain)) << "at rest";
@@ -681,14 +766,14 @@ TEST_P(PlatformVeilBackdropDialogs, TheWindowKeepsTheDialogsMiddleAndShowsEveryF
 
 const DialogCase kDialogs[] = {
     {"PlannerDayEditor", "planer?animate=false&language=french&audio=english&season=fall&autocorrect=true",
-     [](Harness& h) { h.TapClip("s3"); }, "itemadder/backlayer"},
+     [](Harness& h) { h.TapClip("s3"); }, "itemadder/backlayer", true},
     {"DayChangeOnTheHomeMenu", "page01b?animate=false&language=english&audio=english&season=fall&autocorrect=true",
      [](Harness& h) {
          h.Clock().Set(h.Clock().Now().addDays(1));
          for (int step = 0; step < 4000 && !h.Root().isopen; ++step) h.Advance(16);
          ASSERT_TRUE(h.Root().isopen);
      },
-     "/backgroundsprite"},
+     "/backgroundsprite", false},
 };
 INSTANTIATE_TEST_SUITE_P(Dialogs, PlatformVeilBackdropDialogs, ::testing::ValuesIn(kDialogs),
                          [](const auto& info) { return std::string(info.param.name); });
