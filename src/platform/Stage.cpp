@@ -14,8 +14,9 @@ void Stage::SetVeilFading(Clip* veil, bool fading) {
     const bool has = backdrop_ && backdrop_->Veil() == veil;
     if (fading == has) return;
     backdrop_.reset(fading ? new VeilBackdrop(veil) : nullptr);
-    // The picture is drawn with a paint of the whole view; without it, the view draws as ever.
-    update();
+    // The picture is drawn with a paint of the veil's box. Once it goes, the screen already
+    // shows what drawing every item shows: nothing more is drawn for it.
+    if (fading) update(veil->mapRectToScene(veil->boundingRect() | veil->childrenBoundingRect()));
 }
 
 VeilBackdrop* Stage::Backdrop() {
