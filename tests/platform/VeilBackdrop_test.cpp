@@ -298,6 +298,28 @@ TEST_F(PlatformVeilBackdropPanel, ThePageBeneathThePanelIsDrawnOnceWhileAClipBes
     EXPECT_EQ(Screen(), ItemByItem());
 }
 
+// On the window, the fade draws nothing again beside the panel's box when it starts or ends:
+// a clip there is not painted for it.
+TEST_F(PlatformVeilBackdropPanel, NothingBesideThePanelIsDrawnAgainForItsFade) {
+    auto* beside = new Swatch(Qt::darkGreen);
+    beside->SetPosition(170, 75);
+    root->AddChild(beside);
+    view->show();
+    ASSERT_FALSE(OnScreen(*view).isNull());
+    beside->paints = 0;
+    Tweener::To(fading, P::Alpha, 1, 0.3);
+    bool faded = false;
+    for (int frame = 0; frame < 25; ++frame) {
+        Advance(16);
+        faded = faded || PanelBackdrop();
+        OnScreen(*view);
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_EQ(Backdrop(), nullptr) << "the fade is over";
+    EXPECT_EQ(beside->paints, 0);
+    EXPECT_EQ(OnScreen(*view), ItemByItem());
+}
+
 // Something beneath that changes inside the panel's box shows at once, and the card of the
 // widget changing shows as well.
 TEST_F(PlatformVeilBackdropPanel, AChangeBeneathThePanelOrOnTheCardShowsAtOnce) {
