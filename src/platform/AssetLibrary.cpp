@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QResource>
+#include <QStringBuilder>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTextOption>
@@ -30,14 +31,11 @@ const QStringList kLanguages = {QStringLiteral("fr"), QStringLiteral("en"), QStr
 const QColor kInk(0x2E, 0x3A, 0x59);
 constexpr double kUnbounded = 1e6;  // a line width no text reaches
 
+// Keys are made for every picture of a page each time it is shown: built in one piece, not
+// through a chain of arg() calls that each make a new string.
 QString FrameKey(const QString& cls, int frame, double sx, double sy, QSize px) {
-    return QStringLiteral("frame:%1:%2:%3:%4:%5x%6")
-        .arg(cls)
-        .arg(frame)
-        .arg(sx, 0, 'g', 8)
-        .arg(sy, 0, 'g', 8)
-        .arg(px.width())
-        .arg(px.height());
+    return QStringLiteral("frame:") % cls % u':' % QString::number(frame) % u':' % QString::number(sx, 'g', 8) % u':' %
+           QString::number(sy, 'g', 8) % u':' % QString::number(px.width()) % u'x' % QString::number(px.height());
 }
 
 QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
@@ -397,7 +395,7 @@ QSize PixelSize(const QRectF& box, double sx, double sy) {
 }
 
 QString PictureKey(const QString& file, QSize px) {
-    return QStringLiteral("svg:%1:%2x%3").arg(file).arg(px.width()).arg(px.height());
+    return QStringLiteral("svg:") % file % u':' % QString::number(px.width()) % u'x' % QString::number(px.height());
 }
 
 

@@ -125,8 +125,10 @@ bool Clip::Contains(const Clip* other) const {
 }
 
 QList<Clip*> Clip::ChildClips() const {
+    const QList<QGraphicsItem*> items = childItems();
     QList<Clip*> out;
-    for (QGraphicsItem* i : childItems())
+    out.reserve(items.size());
+    for (QGraphicsItem* i : items)
         if (auto* c = dynamic_cast<Clip*>(i)) out << c;
     return out;
 }
@@ -150,9 +152,10 @@ void Clip::ReplaceChild(const QString& name, Clip* replacement) {
 }
 
 Clip* Clip::Child(const QString& name) const {
-    const QList<Clip*> kids = ChildClips();
-    for (Clip* c : kids)
-        if (c->Name() == name) return c;
+    // Looked up by the thousand while a page is made: no list of the children is made for it.
+    const QList<QGraphicsItem*> items = childItems();
+    for (QGraphicsItem* i : items)
+        if (auto* c = dynamic_cast<Clip*>(i); c && c->Name() == name) return c;
     return nullptr;
 }
 
