@@ -4,12 +4,14 @@
 #include <QPainter>
 #include <QRectF>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -31,39 +33,41 @@ bool IsClear(const QImage& image, const QRect& r) {
     return true;
 }
 
-// A copy of a rectangle of the image in memory of its own, which goes back to the system when the
-// last copy of it is freed: parts are small blocks made and freed as pages come and go, which the
-// allocator would otherwise keep in its heap, growing with every tour.
-QImage CopyApart(const QImage& image, const QRect& r) {
 #ifdef Q_OS_UNIX
-    struct Mapping {
-        void* data;
-        size_t bytes;
-    };
-    const qsizetype line = qsizetype(r.width()) * 4;
-    const size_t bytes = size_t(line) * size_t(r.height());
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data != MAP_FAILED) {
-        auto* mapping = new Mapping{data, bytes};
-        QImage part(
-            static_cast<uchar*>(data), r.width(), r.height(), line, image.format(),
-            [](void* info) {
-                auto* m = static_cast<Mapping*>(info);
-                munmap(m->data, m->bytes);
-                delete m;
-            },
-            mapping);
-        for (int y = 0; y < r.height(); ++y)
-            std::memcpy(part.scanLine(y), image.constScanLine(r.top() + y) + qsizetype(r.left()) * 4, size_t(line));
-        return part;
-    }
-#endif
-    return image.copy(r);
+// Pixel memory mapped from the system for a drawing and the parts kept of it: it goes back to
+// the system when the last image over it goes, where the allocator would keep such blocks in its
+// heap, growing with every tour; and fresh pages read as clear, so the drawing needs no fill.
+struct Mapping {
+    uchar* data;
+    size_t bytes;
+    std::atomic<int> images;
+};
+
+void ReleaseMapping(void* info) {
+    auto* m = static_cast<Mapping*>(info);
+    if (--m->images > 0) return;
+    munmap(m->data, m->bytes);
+    delete m;
 }
 
-// The runs of tiles side by side in each band of the image that show a pixel, as parts; none when
-// they would save less than a quarter of the whole.
-std::vector<PictureCache::Drawing::Part> PartsThatShow(const QImage& image, double ratio) {
+// A clear image in memory of its own; null when the system has none to give.
+QImage MappedImage(QSize size, Mapping*& mapping) {
+    mapping = nullptr;
+    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+    if (bytes == 0) return QImage();
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) return QImage();
+    mapping = new Mapping{static_cast<uchar*>(data), bytes, {1}};
+    return QImage(mapping->data, size.width(), size.height(), qsizetype(size.width()) * 4,
+                  QImage::Format_ARGB32_Premultiplied, ReleaseMapping, mapping);
+}
+#else
+struct Mapping;
+#endif
+
+// The runs of tiles side by side in each band of the image that show a pixel, band by band from
+// the top, left to right; none when they would save less than a quarter of the whole.
+std::vector<QRect> RunsThatShow(const QImage& image) {
     constexpr int kTile = PictureCache::kTile;
     std::vector<QRect> runs;
     qint64 kept = 0;
@@ -83,10 +87,59 @@ std::vector<PictureCache::Drawing::Part> PartsThatShow(const QImage& image, doub
             if (!inside) break;
         }
     }
+    if (kept * 4 > qint64(image.width()) * image.height() * 3) runs.clear();
+    return runs;
+}
+
+// The parts of the image that show. In the image's own mapping they are moved together at its
+// start, each band's runs side by side on its rows, and the rest of the mapping goes back to the
+// system: the parts never take memory beside the whole drawing. Moving the pixels forward in the
+// order they lie in never overwrites one not moved yet. The image is left unusable.
+std::vector<PictureCache::Drawing::Part> PartsThatShow(QImage& image, double ratio, Mapping* mapping) {
+    const std::vector<QRect> runs = RunsThatShow(image);
     std::vector<PictureCache::Drawing::Part> parts;
-    if (kept * 4 > qint64(image.width()) * image.height() * 3) return parts;
+    if (runs.empty()) return parts;
+#ifdef Q_OS_UNIX
+    if (mapping) {
+        uchar* const base = mapping->data;
+        const qsizetype stride = image.bytesPerLine();
+        size_t packed = 0, widest = 0;
+        for (size_t first = 0; first < runs.size();) {
+            size_t end = first;
+            size_t line = 0;
+            while (end < runs.size() && runs[end].y() == runs[first].y()) line += size_t(runs[end++].width()) * 4;
+            const int top = runs[first].y(), rows = runs[first].height();
+            for (int row = 0; row < rows; ++row) {
+                uchar* to = base + packed + size_t(row) * line;
+                for (size_t r = first; r < end; ++r) {
+                    const size_t bytes = size_t(runs[r].width()) * 4;
+                    std::memmove(to, base + qsizetype(top + row) * stride + qsizetype(runs[r].x()) * 4, bytes);
+                    to += bytes;
+                }
+            }
+            size_t at = packed;
+            for (size_t r = first; r < end; ++r) {
+                ++mapping->images;
+                QImage piece(base + at, runs[r].width(), rows, qsizetype(line), image.format(), ReleaseMapping, mapping);
+                piece.setDevicePixelRatio(ratio);
+                parts.push_back({runs[r].topLeft(), std::move(piece)});
+                at += size_t(runs[r].width()) * 4;
+            }
+            packed += line * size_t(rows);
+            widest = std::max(widest, line);
+            first = end;
+        }
+        // A part's rows as Qt counts them (its line from where it starts) end within one line
+        // past the packed pixels: that much stays mapped.
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t keep = (packed + widest + page - 1) / page * page;
+        if (keep < mapping->bytes && munmap(base + keep, mapping->bytes - keep) == 0) mapping->bytes = keep;
+        image = QImage();
+        return parts;
+    }
+#endif
     for (const QRect& r : runs) {
-        QImage piece = CopyApart(image, r);
+        QImage piece = image.copy(r);
         piece.setDevicePixelRatio(ratio);
         parts.push_back({r.topLeft(), std::move(piece)});
     }
@@ -109,8 +162,15 @@ PictureCache::Drawing PictureCache::Drawing::Make(const QPainter& painter, const
     const double ratio = RatioOf(painter);
     const QPointF corner = CornerOf(painter, area);
     const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
-    QImage image(PixelsFor(painter, area), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    Mapping* mapping = nullptr;
+    QImage image;
+#ifdef Q_OS_UNIX
+    if (keep == Keep::WhatShows) image = MappedImage(PixelsFor(painter, area), mapping);
+#endif
+    if (image.isNull()) {
+        image = QImage(PixelsFor(painter, area), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
     QPainter p(&image);
     p.setRenderHints(painter.renderHints());
     p.setTransform(painter.worldTransform() * QTransform::fromScale(ratio, ratio) *
@@ -119,7 +179,7 @@ PictureCache::Drawing PictureCache::Drawing::Make(const QPainter& painter, const
     p.end();
     Drawing drawing;
     drawing.fraction = corner - whole;
-    if (keep == Keep::WhatShows) drawing.parts = PartsThatShow(image, ratio);
+    if (keep == Keep::WhatShows) drawing.parts = PartsThatShow(image, ratio, mapping);
     if (drawing.parts.empty()) {
         drawing.pixmap = QPixmap::fromImage(std::move(image));
         drawing.pixmap.setDevicePixelRatio(ratio);
@@ -129,7 +189,8 @@ PictureCache::Drawing PictureCache::Drawing::Make(const QPainter& painter, const
 
 qint64 PictureCache::Drawing::Bytes() const {
     qint64 bytes = PictureCache::Bytes(pixmap);
-    for (const Part& part : parts) bytes += part.image.sizeInBytes();
+    // Parts of one band share its rows: each takes its own width of them.
+    for (const Part& part : parts) bytes += qint64(part.image.width()) * part.image.height() * 4;
     return bytes;
 }
 

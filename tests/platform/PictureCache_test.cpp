@@ -187,6 +187,11 @@ TEST(PictureCache, AMostlyClearDrawingKeepsOnlyWhatShowsAndBlitsTheSamePixels) {
         {"two cards far apart", {QRectF(10, 12, 80, 50), QRectF(500.5, 330, 60, 40)}, true},
         {"one card in the middle, across tiles", {QRectF(200, 100, 200, 200)}, true},
         {"a card at the right and bottom edges", {QRectF(540, 340, 60, 60)}, true},
+        // Runs of one band lie side by side on the rows the parts share.
+        {"three cards apart in one band", {QRectF(4, 20, 60, 60), QRectF(250, 30, 40, 50), QRectF(520, 8, 70, 90)}, true},
+        {"cards across bands, apart in each",
+         {QRectF(20, 100, 50, 200), QRectF(300, 60, 40, 40), QRectF(420, 250, 150, 30), QRectF(100, 360, 30, 30)},
+         true},
         {"a card over most of it", {QRectF(5, 5, 590, 390)}, false},
     };
     const QRectF area(0, 0, 600, 400);
