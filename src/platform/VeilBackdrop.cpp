@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 
 // Put on each group beneath a veil: draws nothing while the backdrop's picture shows, draws the
 // group into the picture as well as onto the screen while the picture is drawn, and tells the
@@ -63,7 +64,9 @@ protected:
         if (owner_ && owner_->state_ == VeilBackdrop::State::Recording) {
             const bool blit = owner_->recordOnly_;
             owner_->EndRecording();
-            if (blit) owner_->BlitPicture(painter);
+            // The picture goes on the screen as the background of a frame that shows it would
+            // put it: with the veil blended over it in the same pass where it can be.
+            if (blit) owner_->ShowPicture(painter);
         }
         if (owner_ && owner_->state_ == VeilBackdrop::State::Showing && owner_->Blend(painter)) return;
         drawSource(painter);
@@ -383,6 +386,39 @@ QImage* WindowPixels(QPainter* painter) {
 
 }  // namespace
 
+std::shared_ptr<const VeilBackdrop::Runs> VeilBackdrop::RunsOf(const QImage& image) {
+    // A veil's picture stays in the library's cache from one fade to the next: the runs of the
+    // latest one are kept as well.
+    static std::pair<qint64, std::shared_ptr<const Runs>> latest;
+    if (latest.second && latest.first == image.cacheKey()) return latest.second;
+    auto runs = std::make_shared<Runs>();
+    const int width = image.width();
+    runs->rows.reserve(size_t(image.height()) + 1);
+    for (int y = 0; y < image.height(); ++y) {
+        const int first = int(runs->runs.size());
+        runs->rows.push_back(first);
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        // Most rows of a fill are the row above again.
+        if (y > 0 && std::memcmp(line, image.constScanLine(y - 1), size_t(width) * 4) == 0) {
+            const int above = runs->rows[size_t(y) - 1];
+            for (int i = above; i < first; ++i) {
+                const Run same = runs->runs[size_t(i)];
+                runs->runs.push_back(same);
+            }
+            continue;
+        }
+        for (int x = 0; x < width;) {
+            int end = x + 1;
+            while (end < width && line[end] == line[x]) ++end;
+            if (end - x >= kRunPixels) runs->runs.push_back({x, end, line[x]});
+            x = end;
+        }
+    }
+    runs->rows.push_back(int(runs->runs.size()));
+    latest = {image.cacheKey(), runs};
+    return runs;
+}
+
 QRegion VeilBackdrop::PaintClip(QPainter* painter) const {
     const QRegion clip = painter->paintEngine()->systemClip();
     return clip.isEmpty() ? QRegion(drawnBox_) : clip.translated(-origin_);
@@ -433,27 +469,10 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
             call.mode != int(QPainter::CompositionMode_SourceOver) || covered.intersects(box))
             return;
         covered += box;
-        Blit blit{image, box, {}, {}};
+        Blit blit{image, box, nullptr};
         for (Blit& e : earlier)
-            if (e.image.cacheKey() == image.cacheKey()) {
-                blit.runs = std::move(e.runs);
-                blit.rows = std::move(e.rows);
-            }
-        if (blit.rows.empty()) {
-            const int width = image.width();
-            blit.rows.reserve(size_t(image.height()) + 1);
-            for (int y = 0; y < image.height(); ++y) {
-                blit.rows.push_back(int(blit.runs.size()));
-                const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-                for (int x = 0; x < width;) {
-                    int end = x + 1;
-                    while (end < width && line[end] == line[x]) ++end;
-                    if (end - x >= kRunPixels) blit.runs.push_back({x, end, line[x]});
-                    x = end;
-                }
-            }
-            blit.rows.push_back(int(blit.runs.size()));
-        }
+            if (e.image.cacheKey() == image.cacheKey()) blit.runs = e.runs;
+        if (!blit.runs) blit.runs = RunsOf(image);
         blits.push_back(std::move(blit));
     }
     if (blits.empty()) return;
@@ -516,8 +535,9 @@ bool VeilBackdrop::Blend(QPainter* painter) {
                 const int box = drawnBox_.x();
                 const int end = r.right() + 1;
                 int x = r.left();
-                for (int i = blit.rows[size_t(row)]; i < blit.rows[size_t(row) + 1] && x < end; ++i) {
-                    const Run& run = blit.runs[size_t(i)];
+                const Runs& runs = *blit.runs;
+                for (int i = runs.rows[size_t(row)]; i < runs.rows[size_t(row) + 1] && x < end; ++i) {
+                    const Run& run = runs.runs[size_t(i)];
                     const int left = std::clamp(from + run.left, x, end);
                     const int right = std::clamp(from + run.right, left, end);
                     OverBlend::Row(to + x, under + (x - box), over + (x - from), left - x, alpha);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QTransform>
+#include <memory>
 #include <vector>
 
 class Clip;
@@ -169,13 +170,17 @@ private:
         int left = 0, right = 0;
         quint32 colour = 0;
     };
+    // The long runs of one colour of each row of a picture, left to right: those of row y are
+    // runs[rows[y]] up to runs[rows[y + 1]].
+    struct Runs {
+        std::vector<Run> runs;
+        std::vector<int> rows;
+    };
+    static std::shared_ptr<const Runs> RunsOf(const QImage& image);
     struct Blit {
         QImage image;
         QRect at;
-        // The long runs of one colour of each row, left to right: those of row y are
-        // runs[rows[y]] up to runs[rows[y + 1]].
-        std::vector<Run> runs;
-        std::vector<int> rows;
+        std::shared_ptr<const Runs> runs;
     };
     // Shorter runs are blended pixel by pixel.
     static constexpr int kRunPixels = 4;

@@ -400,7 +400,8 @@ TEST_P(PlatformVeilBackdropBlends, EveryFrameOnTheWindowShowsWhatItemsWould) {
         EXPECT_NE(shown, last) << "the veil darkens, frame " << frame;
         last = shown;
     }
-    EXPECT_EQ(Backdrop()->Blendings() > 0, GetParam().blended);
+    // Every frame, the one that draws the page's picture as well.
+    EXPECT_EQ(Backdrop()->Blendings(), GetParam().blended ? 8 : 0);
     EXPECT_EQ(Backdrop()->Drawings(), 1);
     // A part of the window drawn again on its own.
     view->viewport()->update(QRect(30, 20, 50, 40));
