@@ -507,8 +507,7 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         QImage image = TakeAhead(key);
         std::shared_ptr<QSvgRenderer> renderer;
         if (image.isNull()) {
-            renderer = svgs_[file];
-            if (!renderer) renderer = svgs_[file] = std::make_shared<QSvgRenderer>(file);
+            renderer = Renderer(file);
             if (!renderer->isValid()) return;
         }
         if (!drawingFrame_) pictures_.MakeRoomFor(qint64(px.width()) * px.height() * 4);
@@ -535,6 +534,66 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
     }
     painter.restore();
+}
+
+std::shared_ptr<QSvgRenderer> AssetLibrary::Renderer(const QString& file) const {
+    std::shared_ptr<QSvgRenderer>& renderer = svgs_[file];
+    if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);
+    return renderer;
+}
+
+QRectF AssetLibrary::ShownBox(const ClipClass& cls, int frame, const QRectF& area) const {
+    if (frame < 1 || frame > static_cast<int>(cls.frames.size()) || area.isEmpty()) return area;
+    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
+    if (layers.size() != 1 || (layers[0].kind != ClipLayer::Kind::Svg && layers[0].kind != ClipLayer::Kind::Icon))
+        return area;
+    const QString key = QStringLiteral("%1:%2:%3,%4,%5,%6")
+                            .arg(cls.name)
+                            .arg(frame)
+                            .arg(area.x(), 0, 'g', 8)
+                            .arg(area.y(), 0, 'g', 8)
+                            .arg(area.width(), 0, 'g', 8)
+                            .arg(area.height(), 0, 'g', 8);
+    if (const auto it = shownBoxes_.constFind(key); it != shownBoxes_.constEnd()) return it.value();
+    QRectF shown = area;
+    const ClipLayer& layer = layers[0];
+    const std::shared_ptr<QSvgRenderer> renderer = Renderer(layer.file);
+    if (renderer->isValid()) {
+        const QSize px = PixelSize(area, kShownScanPixels, kShownScanPixels);
+        const double sx = px.width() / area.width(), sy = px.height() / area.height();
+        QImage image(px, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(sx, sy);
+        p.translate(-area.topLeft());
+        // Turned within its box as PaintLayer turns it.
+        const QRectF box = layer.box.value_or(cls.bounds);
+        if (layer.rotation != 0) {
+            p.translate(box.center());
+            p.rotate(layer.rotation);
+            p.translate(-box.center());
+        }
+        renderer->render(&p, box);
+        p.end();
+        int left = px.width(), top = px.height(), right = -1, bottom = -1;
+        for (int y = 0; y < px.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < px.width(); ++x) {
+                if (qAlpha(line[x]) == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right >= 0) {
+            const QRectF pixels(area.x() + left / sx, area.y() + top / sy, (right + 1 - left) / sx, (bottom + 1 - top) / sy);
+            shown = pixels.adjusted(-kShownEdge, -kShownEdge, kShownEdge, kShownEdge) & area;
+        }
+    }
+    shownBoxes_.insert(key, shown);
+    return shown;
 }
 
 void AssetLibrary::PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const {

@@ -132,6 +132,11 @@ public:
     // only blitted, not turned again from its picture.
     QPixmap TurnedFrame(const ClipClass& cls, int frame, const QTransform& into, QSize size, double ratio,
                         QPainter::RenderHints hints) const;
+    // The part of `area` (class coordinates) where a frame that is one picture shows pixels, with
+    // room for its edges drawn at any scale; `area` itself for any other frame. A clock's hand
+    // fills a thin strip of its square box: turned, the strip's box is far smaller than the
+    // square's.
+    QRectF ShownBox(const ClipClass& cls, int frame, const QRectF& area) const;
     // Where the latest picture drawn covered the painter's device with opaque pixels, in device
     // pixels: empty when it had clear pixels, was turned, blended or clipped.
     QRect LatestOpaqueBlit() const { return latestOpaqueBlit_; }
@@ -169,12 +174,18 @@ private:
     void LoadStrings(const QString& path);
     static void LoadFonts();
     void PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const;
+    std::shared_ptr<QSvgRenderer> Renderer(const QString& file) const;
+    // ShownBox scans a picture at this many pixels a unit, and adds this many units round what
+    // shows: a picture drawn at a screen's scale and turned reaches a pixel or two further.
+    static constexpr double kShownScanPixels = 2;
+    static constexpr double kShownEdge = 4;
 
     mutable bool ready_ = false;
     QHash<QString, std::shared_ptr<ClipClass>> classes_;
     QHash<QString, QStringList> strings_;  // key -> fr, en, ar, lb
     QStringList errors_;
     mutable QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
+    mutable QHash<QString, QRectF> shownBoxes_;
     struct Ahead;
     // A picture rendered ahead, if one was asked for with this key.
     QImage TakeAhead(const QString& key) const;

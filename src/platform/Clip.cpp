@@ -52,6 +52,7 @@ int Clip::TotalFrames() const { return def_ ? static_cast<int>(def_->frames.size
 void Clip::ShowFrame(int frame) {
     frame = std::clamp(frame, 1, TotalFrames());
     if (frame == frame_) return;
+    if (BoxedToWhatShows()) prepareGeometryChange();
     frame_ = frame;
     ChooseCache();
     ApplyFramePlacement();
@@ -78,6 +79,22 @@ bool Clip::TurnedPicture() const {
     const std::vector<ClipLayer>& layers = def_->frames[size_t(frame_ - 1)];
     return layers.size() == 1 && (layers[0].kind == ClipLayer::Kind::Svg || layers[0].kind == ClipLayer::Kind::Icon) &&
            layers[0].rotation != 0;
+}
+
+bool Clip::BoxedToWhatShows() const {
+    if (!library_ || drawsItself_ || !def_ || frame_ < 1 || frame_ > int(def_->frames.size())) return false;
+    const std::vector<ClipLayer>& layers = def_->frames[size_t(frame_ - 1)];
+    if (layers.size() != 1 || (layers[0].kind != ClipLayer::Kind::Svg && layers[0].kind != ClipLayer::Kind::Icon))
+        return false;
+    // Qt calls prepareGeometryChange before a turn or a transform changes: the box may follow them.
+    return turning_ || layers[0].rotation != 0 || rotation() != 0 || transform().type() > QTransform::TxScale;
+}
+
+void Clip::SetTurning(bool turning) {
+    if (turning == turning_) return;
+    prepareGeometryChange();
+    turning_ = turning;
+    update();
 }
 
 void Clip::ApplyFramePlacement() {
@@ -341,13 +358,21 @@ void Clip::StopRepeatingWork() {
 }
 
 QRectF Clip::boundingRect() const {
+    if (ownBounds_.isEmpty()) return ownBounds_;
     // Room for what the art draws just outside its box: the cards' shadow and antialiased edges.
-    return ownBounds_.isEmpty() ? ownBounds_ : ownBounds_.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin + 4);
+    const QRectF box = ownBounds_.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin + 4);
+    if (!BoxedToWhatShows()) return box;
+    if (shownFrame_ != frame_) {
+        shownBox_ = library_->ShownBox(*def_, frame_, box);
+        shownFrame_ = frame_;
+    }
+    return shownBox_;
 }
 
 void Clip::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) {
     if (!def_ || !library_) return;
-    if (cacheMode() == QGraphicsItem::NoCache && (painter->worldTransform().type() > QTransform::TxScale || TurnedPicture())) {
+    if (cacheMode() == QGraphicsItem::NoCache &&
+        (painter->worldTransform().type() > QTransform::TxScale || TurnedPicture() || (turning_ && BoxedToWhatShows()))) {
         PaintTurned(*painter);
         return;
     }

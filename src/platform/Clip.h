@@ -79,6 +79,9 @@ public:
     void SetVeil(bool veil);
     // Whether a tween takes the clip's alpha now (the tweener says so).
     void SetAlphaTweened(bool tweened);
+    // A clip its page turns (a clock's hand): drawn as a turned picture at every turn, none
+    // included, so that its box stays what its picture shows (see boundingRect).
+    void SetTurning(bool turning);
     bool Visible() const { return isVisible(); }
     void SetVisible(bool v) { setVisible(v); }
     // The box of the clip's art and its visible children, in the given clip's coordinates
@@ -144,6 +147,10 @@ private:
     void ChooseCache();
     // Whether the frame is one picture that its art turns (a layer with a rotation of its own).
     bool TurnedPicture() const;
+    // Whether the clip's box is only what its picture shows: a frame of one picture, turned by
+    // its art, by the clip's own turn or by its page (SetTurning). Qt repaints a turned clip's
+    // box turned, and a hand's square box turned reaches far beyond the hand.
+    bool BoxedToWhatShows() const;
     void PaintTurned(QPainter& painter);
     void ApplyAlpha();
     void ShowBackdrop();
@@ -165,9 +172,13 @@ private:
     bool veil_ = false;
     bool alphaTweened_ = false;
     bool layerRefused_ = false;
+    bool turning_ = false;
     std::map<PointerType, Handler> handlers_;
     // The drawing of a turned picture at screen pixels, and the turn it was made for.
     QPixmap turned_;
     QTransform turnedBy_;
     int turnedFrame_ = 0;
+    // What the picture of that frame shows (BoxedToWhatShows), once measured.
+    mutable QRectF shownBox_;
+    mutable int shownFrame_ = 0;
 };

@@ -19,10 +19,15 @@ double MinuteAngle(int minutes) { return kDegreesPerStep * minutes; }
 double HourAngle(int hours, int minutes) { return hours / 24.0 * 720 + minutes / 60.0 * 360 / 12; }
 
 void SetHands(Clip& clock, QTime time, double handOffset) {
-    if (Clip* hand = clock.Child(QStringLiteral("second_mc"))) hand->setRotation(SecondAngle(time.second()) + handOffset);
-    if (Clip* hand = clock.Child(QStringLiteral("minute_mc"))) hand->setRotation(MinuteAngle(time.minute()) + handOffset);
-    if (Clip* hand = clock.Child(QStringLiteral("hour_mc")))
-        hand->setRotation(HourAngle(time.hour(), time.minute()) + handOffset);
+    const auto turn = [&clock](const char* name, double angle) {
+        if (Clip* hand = clock.Child(QString::fromLatin1(name))) {
+            hand->SetTurning(true);
+            hand->setRotation(angle);
+        }
+    };
+    turn("second_mc", SecondAngle(time.second()) + handOffset);
+    turn("minute_mc", MinuteAngle(time.minute()) + handOffset);
+    turn("hour_mc", HourAngle(time.hour(), time.minute()) + handOffset);
 }
 
 double NextPhase(double phase) { return std::fmod(phase + kPhaseStep, kPhaseWrap); }

@@ -1,6 +1,12 @@
 #include "Harness.h"
+#include "PaintWatch.h"
 #include "app/AppRoot.h"
 #include "pages/start/WatchPage.h"
+#include "platform/StageView.h"
+#include "platform/SwingLayer.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -167,6 +173,63 @@ TEST_F(ClockPage, ANewMinuteIsDrawnAsAFreshPageDrawsIt) {
     const QImage fresh = shotAfterMinute(false);
     ASSERT_EQ(seenBefore.size(), fresh.size());
     EXPECT_TRUE(seenBefore == fresh);
+}
+
+// Left alone in a window at a size between whole pixels, the clock page paints only what
+// changes: every frame shows what a fresh drawing of the view shows (no trail of a hand, of the
+// pendulum or of the time, across a new minute), and a tick of the second hand paints round
+// the hand, not round the square its art lays the hand in.
+TEST_F(ClockPage, LeftAloneInAWindowEveryFrameShowsAFreshDrawingAndATickPaintsRoundTheHand) {
+    const QSize screen(1280, 800);
+    const QDateTime start(QDate(2026, 12, 26), QTime(9, 5, 56));
+    h.reset();
+    h = std::make_unique<Harness>(Harness::Options{screen, start, {}});
+    h->Start();
+    h->Clock().Set(start);
+    h->Address().Set("clock?language=english&season=fall");
+    auto* page = dynamic_cast<WatchPage*>(h->Root().CurrentPage());
+    ASSERT_NE(page, nullptr);
+    StageView view(h->StageScene(), h->ScreenSurface());
+    view.resize(screen);
+    view.show();
+    PaintWatch watch;
+    view.viewport()->installEventFilter(&watch);
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        QPaintDevice* device = view.backingStore() ? view.backingStore()->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image) return QImage();
+        return static_cast<QImage*>(device)->copy(QRect(QPoint(), screen)).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [&] { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_FALSE(shown().isNull()) << "the window keeps no picture of its own";
+    SwingLayer* swing = nullptr;
+    for (QGraphicsItem* item : h->StageScene().items())
+        if (auto* layer = dynamic_cast<SwingLayer*>(item)) swing = layer;
+    ASSERT_TRUE(swing && swing->Holds());
+    const QRect swingBox = view.mapFromScene(swing->sceneBoundingRect()).boundingRect().adjusted(-3, -3, 3, 3);
+    const Clip* second = page->Child("second_mc");
+    const double square = std::pow(second->OwnBounds().width() * screen.height() / 768.0, 2);
+
+    int ticks = 0;
+    for (int frame = 1; frame <= 6 * 60; ++frame) {
+        const double before = second->rotation();
+        h->Clock().Set(start.addMSecs(frame * 16));
+        watch.Clear();
+        h->Advance(16);
+        const QImage now = shown();
+        if (second->rotation() != before) {
+            ++ticks;
+            // What the tick painted beside the swing's own box.
+            qint64 area = 0;
+            for (const QRect& r : watch.drawn - QRegion(swingBox)) area += qint64(r.width()) * r.height();
+            EXPECT_LT(area, square / 4) << "the tick to " << second->rotation() << " degrees";
+        }
+        if (frame % 20 == 0 || second->rotation() != before) {
+            ASSERT_TRUE(now == fresh()) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(page->ShownTime(), "09:06");
 }
 
 }  // namespace

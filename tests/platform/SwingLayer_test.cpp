@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "PaintWatch.h"
 #include "Swatch.h"
 #include "ViewedStage.h"
 #include "platform/AssetLibrary.h"
@@ -14,22 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the view's paints and keeps the region each one drew.
-class PaintWatch : public QObject {
-public:
-    int paints = 0;
-    QRegion drawn;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            ++paints;
-            drawn += static_cast<QPaintEvent*>(e)->region();
-        }
-        return false;
-    }
-};
 
 // A page on the app's view, shown in a window: a sky beneath, a case on it, a pendulum and a
 // cap that swing together over the case, and a tile above them. What the window shows is read

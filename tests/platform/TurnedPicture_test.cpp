@@ -8,13 +8,18 @@
 #include "ViewedStage.h"
 
 #include <QPainter>
+#include <cmath>
 #include <map>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr QSize kView(240, 200);
-constexpr int kChannelSlack = 2;  // a turned copy is blended twice: rounding only
+// Rounding only: a turned copy is blended twice, and Qt blends a turned blit's neighbouring
+// pixels by weights of sixteen steps, stepped in fixed point from where each row starts: a copy
+// turned in a box of its own rounds a few edge pixels up to a step (255 / 16) apart from the art
+// drawn straight on the screen.
+constexpr int kChannelSlack = 16;
 
 // The largest difference of one colour channel between two pictures of the same size.
 int Difference(const QImage& a, const QImage& b) {
@@ -65,6 +70,65 @@ TEST(PlatformTurnedPicture, AViewShowsAHandAsItsArtAtEveryTurnAndPlace) {
         p.end();
         ASSERT_EQ(shown.size(), drawn.size());
         EXPECT_LE(Difference(shown, drawn), kChannelSlack);
+    }
+}
+
+// The pixels that are not clear, as one box.
+QRect ShownPixels(const QImage& image) {
+    QRect shown;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) shown |= QRect(x, y, 1, 1);
+    return shown;
+}
+
+// A turned hand's box is what Qt draws again when the hand turns and what reaches into the
+// pendulum's paints beneath it: it holds every pixel the hand shows at any turn and scale, and
+// only a few units round them, not the whole square the art lays the hand in.
+TEST(PlatformTurnedPicture, AHandsBoxHoldsWhatItShowsAndLittleMore) {
+    const AssetLibrary& library = Harness::Assets();
+    // The room round the hand: its edge at any scale, and the corners of its strip turned (twice,
+    // for a hand that its art turns already).
+    constexpr double kRoomUnits = 16;
+    struct Case {
+        const char* art;
+        double scale, turn;
+    };
+    const Case cases[] = {
+        {"WatchSecondHand", 2.083, 42}, {"WatchSecondHand", 0.78, 137}, {"WatchSecondHand", 1.0417, 270},
+        {"WatchMinuteHand", 2.083, 318}, {"WatchMinuteHand", 0.78, 6},  {"WatchHourHand", 2.083, 225.5},
+        {"WatchHourHand", 1.0417, 90},   {"HorlogeMinuteHand", 2.083, 47.4}, {"HorlogeMinuteHand", 0.78, 0},
+        {"HorlogeHourHand", 1.37, 297.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.art << " at " << c.scale << " turned " << c.turn);
+        const auto art = library.Class(QString::fromLatin1(c.art));
+        ASSERT_TRUE(art);
+        Stage stage;
+        auto* root = new Clip(QStringLiteral("Root"));
+        root->SetScale(c.scale);
+        stage.SetRoot(root);
+        auto* hand = new Clip(library, QString::fromLatin1(c.art));
+        root->AddChild(hand);
+        const double half = std::max(art->bounds.width(), art->bounds.height()) * c.scale;
+        hand->SetPosition(half / c.scale, half / c.scale);
+        hand->setRotation(c.turn);
+
+        QImage drawn(QSize(int(2 * half), int(2 * half)), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.setTransform(hand->sceneTransform());
+        library.PaintFrame(p, *art, 1);
+        p.end();
+        const QRect shows = ShownPixels(drawn);
+        ASSERT_FALSE(shows.isEmpty());
+        const QRect box = hand->sceneBoundingRect().toAlignedRect();
+        EXPECT_TRUE(box.contains(shows)) << "box " << box.x() << "," << box.y() << " " << box.width() << "x"
+                                         << box.height();
+        const int room = int(std::ceil(kRoomUnits * c.scale));
+        EXPECT_TRUE(shows.adjusted(-room, -room, room, room).contains(box))
+            << "box " << box.width() << "x" << box.height() << " round " << shows.width() << "x" << shows.height();
     }
 }
 
