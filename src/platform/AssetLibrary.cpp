@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <cmath>
+#include <type_traits>
 #include <fontconfig/fontconfig.h>
 
 namespace {
@@ -36,6 +37,16 @@ constexpr double kUnbounded = 1e6;  // a line width no text reaches
 QString FrameKey(const QString& cls, int frame, double sx, double sy, QSize px) {
     return QStringLiteral("frame:") % cls % u':' % QString::number(frame) % u':' % QString::number(sx, 'g', 8) % u':' %
            QString::number(sy, 'g', 8) % u':' % QString::number(px.width()) % u'x' % QString::number(px.height());
+}
+
+QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
+    QImage image(px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
+    p.end();
+    return image;
 }
 
 QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
@@ -124,7 +135,9 @@ std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStr
 
 }  // namespace
 
-AssetLibrary::AssetLibrary(const QString& root) : loader_([this, root] { Load(root); }) {}
+AssetLibrary::AssetLibrary(const QString& root) : loader_([this, root] { Load(root); }) {
+    renderers_.setMaxThreadCount(std::min(renderers_.maxThreadCount(), kRenderThreads));
+}
 
 AssetLibrary::~AssetLibrary() {
     StopRenderingAhead();
@@ -359,13 +372,61 @@ QPixmap AssetLibrary::TurnedFrame(const ClipClass& cls, int frame, const QTransf
     return turned;
 }
 
+namespace {
+
+// Whether a frame is drawn from a drawing kept at screen pixels through a painter of that
+// transform, rather than layer by layer.
+bool KeepsDrawing(const ClipClass& cls, int frame, const QTransform& t, const QRectF& area) {
+    return !cls.frames[size_t(frame - 1)].empty() && !AssetLibrary::IsPicture(cls, frame) &&
+           t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty();
+}
+
+// Whether a frame draws words. Those are drawn by the painting: each thread that draws words
+// loads the fonts and keeps glyphs of its own, which cost the app more memory than the pictures.
+bool DrawsWords(const ClipClass& cls, int frame) {
+    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
+    return std::any_of(layers.begin(), layers.end(), [](const ClipLayer& l) { return l.kind == ClipLayer::Kind::Text; });
+}
+
+}  // namespace
+
+struct AssetLibrary::Ahead {
+    enum State { Queued, Rendering, Rendered, Dropped };
+    std::atomic<int> state{Queued};
+    std::mutex lock;
+    std::condition_variable rendered;
+    PictureRequest request;
+    // What the rendering makes: a picture, or a frame's drawing with the pictures it rendered.
+    QImage image;
+    PictureCache::Drawing::Pixels drawing;
+    std::vector<std::pair<QString, QImage>> pictures;
+    // A frame's pictures kept already when it was asked for.
+    QHash<QString, QImage> kept;
+
+    // Renders it here unless a thread has started it or it was dropped.
+    void Run(const AssetLibrary& library) {
+        int queued = Queued;
+        if (!state.compare_exchange_strong(queued, Rendering)) return;
+        if (request.cls) {
+            drawing = library.DrawFrameApart(request, kept, pictures);
+        } else {
+            // A renderer of this thread's own: the library's renderers belong to the painting.
+            QSvgRenderer renderer(request.file);
+            if (renderer.isValid()) image = RenderPicture(renderer, request.px);
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            state = Rendered;
+        }
+        rendered.notify_all();
+    }
+};
+
 void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int frame, const QRectF& area) const {
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
-    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
     const QTransform t = painter.worldTransform();
     // A picture is kept by the picture itself; a turned or mirrored frame is drawn as it stands.
-    if (layers.empty() || IsPicture(cls, frame) || drawingFrame_ || t.type() > QTransform::TxScale || t.m11() <= 0 ||
-        t.m22() <= 0 || area.isEmpty()) {
+    if (drawingFrame_ || !KeepsDrawing(cls, frame, t, area)) {
         PaintFrame(painter, cls, frame);
         return;
     }
@@ -376,8 +437,21 @@ void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int
         kept->Blit(painter, area);
         return;
     }
-    // Drawn as the layers would be drawn straight on the screen, so a frame that stands still
-    // looks the same as drawn layer by layer.
+    // Drawn ahead as this painter would draw it, or drawn here: as the layers would be drawn
+    // straight on the screen, so a frame that stands still looks the same as drawn layer by layer.
+    const std::shared_ptr<Ahead> ahead = TakeAhead(key);
+    if (ahead && ahead->request.hints == painter.renderHints() && ahead->request.ratio == ratio &&
+        ahead->drawing.fraction == PictureCache::Drawing::FractionFor(t, ratio, area)) {
+        for (auto& [pictureKey, image] : ahead->pictures) {
+            QPixmap pixmap = QPixmap::fromImage(std::move(image));
+            pictures_.Insert(pictureKey, {pixmap, QPointF()}, true);
+        }
+        const PictureCache::Drawing drawing = PictureCache::Drawing::FromPixels(std::move(ahead->drawing));
+        pictures_.Insert(key, drawing);
+        drawing.Blit(painter, area);
+        ++drawingsTaken_;
+        return;
+    }
     pictures_.MakeRoomFor(qint64(px.width()) * px.height() * 4);
     drawingFrame_ = true;
     const PictureCache::Drawing drawing = PictureCache::Drawing::Make(
@@ -398,42 +472,62 @@ QString PictureKey(const QString& file, QSize px) {
     return QStringLiteral("svg:") % file % u':' % QString::number(px.width()) % u'x' % QString::number(px.height());
 }
 
-
-QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
-    QImage image(px, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
-    p.end();
-    return image;
-}
-
 // Scale factors of a transform along its two axes, whatever its turn.
 double ScaleX(const QTransform& t) { return std::hypot(t.m11(), t.m12()); }
 double ScaleY(const QTransform& t) { return std::hypot(t.m21(), t.m22()); }
 
+// The size in screen pixels a picture over that box is rendered at through a painter.
+QSize PictureSize(const QPainter& painter, const QRectF& box) {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform t = painter.worldTransform();
+    return PixelSize(box, ScaleX(t) * ratio, ScaleY(t) * ratio);
+}
+
+// Draws a picture rendered at screen pixels over the box: neither turned nor mirrored, one blit at
+// whole screen pixels, no resampling; else turned and smoothed. Returns where an unturned picture
+// landed, in device pixels.
+template <class Picture>
+QRect DrawPicture(QPainter& painter, Picture picture, const QRectF& box) {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform t = painter.worldTransform();
+    QRect landed;
+    painter.save();
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+        const QPointF corner = t.map(box.topLeft()) * ratio;
+        if (picture.devicePixelRatio() != ratio) picture.setDevicePixelRatio(ratio);
+        painter.resetTransform();
+        const QPoint at(int(std::round(corner.x())), int(std::round(corner.y())));
+        if constexpr (std::is_same_v<Picture, QPixmap>) painter.drawPixmap(QPointF(at) / ratio, picture);
+        else painter.drawImage(QPointF(at) / ratio, picture);
+        landed = QRect(at, picture.size());
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if constexpr (std::is_same_v<Picture, QPixmap>) painter.drawPixmap(box, picture, QRectF(picture.rect()));
+        else painter.drawImage(box, picture, QRectF(picture.rect()));
+    }
+    painter.restore();
+    return landed;
+}
+
 }  // namespace
 
-struct AssetLibrary::Ahead {
-    enum State { Queued, Rendering, Rendered, Taken };
-    std::atomic<int> state{Queued};
-    std::mutex lock;
-    std::condition_variable rendered;
-    QImage image;
-};
-
 void AssetLibrary::PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio, const QRectF& area,
+                              QPainter::RenderHints hints, bool keepsDrawing,
                               std::vector<PictureRequest>& out) const {
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
-    if (!IsPicture(cls, frame) && t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty() &&
-        pictures_.Contains(FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio,
-                                    PictureCache::Drawing::PixelsFor(t, ratio, area))))
-        return;
+    if (KeepsDrawing(cls, frame, t, area)) {
+        const QSize px = PictureCache::Drawing::PixelsFor(t, ratio, area);
+        if (pictures_.Contains(FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio, px))) return;
+        if (keepsDrawing && !DrawsWords(cls, frame)) {
+            out.push_back({QString(), px, &cls, frame, t, ratio, area, hints});
+            return;
+        }
+    }
     for (const ClipLayer& layer : cls.frames[size_t(frame - 1)]) {
         if (layer.kind != ClipLayer::Kind::Svg && layer.kind != ClipLayer::Kind::Icon) continue;
         // A layer's own turn changes neither scale factor.
-        out.push_back({layer.file, PixelSize(layer.box.value_or(cls.bounds), ScaleX(t) * ratio, ScaleY(t) * ratio)});
+        const QSize px = PixelSize(layer.box.value_or(cls.bounds), ScaleX(t) * ratio, ScaleY(t) * ratio);
+        out.push_back({layer.file, px});
     }
 }
 
@@ -441,54 +535,84 @@ void AssetLibrary::RenderAhead(const std::vector<PictureRequest>& pictures) cons
     // What was asked for before and not taken is dropped; what has not started is not rendered.
     for (const std::shared_ptr<Ahead>& dropped : std::as_const(ahead_)) {
         int queued = Ahead::Queued;
-        dropped->state.compare_exchange_strong(queued, Ahead::Taken);
+        dropped->state.compare_exchange_strong(queued, Ahead::Dropped);
     }
     ahead_.clear();
-    std::vector<PictureRequest> wanted;
+    std::vector<std::shared_ptr<Ahead>> wanted;
     for (const PictureRequest& r : pictures) {
-        const QString key = PictureKey(r.file, r.px);
+        const QString key = r.cls ? FrameKey(r.cls->name, r.frame, r.transform.m11() * r.ratio,
+                                             r.transform.m22() * r.ratio, r.px)
+                                  : PictureKey(r.file, r.px);
         if (ahead_.contains(key) || pictures_.Contains(key)) continue;
-        ahead_.insert(key, std::make_shared<Ahead>());
-        wanted.push_back(r);
+        auto ahead = std::make_shared<Ahead>();
+        ahead->request = r;
+        ahead_.insert(key, ahead);
+        wanted.push_back(ahead);
     }
     // Room is made in the cache before the pictures are rendered, as for a picture rendered in
     // place: the app then never holds a full cache and a page's new pictures at once.
     qint64 bytes = 0;
-    for (const PictureRequest& r : wanted) bytes += qint64(r.px.width()) * r.px.height() * 4;
+    for (const std::shared_ptr<Ahead>& a : wanted) bytes += qint64(a->request.px.width()) * a->request.px.height() * 4;
     pictures_.MakeRoomFor(std::min(bytes, pictures_.Limit()));
-    // The largest first: the painting waits for the one it needs next, most often the background.
-    std::stable_sort(wanted.begin(), wanted.end(), [](const PictureRequest& a, const PictureRequest& b) {
-        return qint64(a.px.width()) * a.px.height() > qint64(b.px.width()) * b.px.height();
-    });
-    for (const PictureRequest& r : wanted) {
-        std::shared_ptr<Ahead> ahead = ahead_.value(PictureKey(r.file, r.px));
-        renderers_.start([ahead, r] {
-            int queued = Ahead::Queued;
-            if (!ahead->state.compare_exchange_strong(queued, Ahead::Rendering)) return;
-            // A renderer of this thread's own: the library's renderers belong to the painting.
-            QSvgRenderer renderer(r.file);
-            QImage image = renderer.isValid() ? RenderPicture(renderer, r.px) : QImage();
-            {
-                std::lock_guard<std::mutex> hold(ahead->lock);
-                ahead->image = std::move(image);
-                ahead->state = Ahead::Rendered;
-            }
-            ahead->rendered.notify_all();
-        });
+    // A frame's pictures kept already are handed to its drawing; the others it renders itself.
+    for (const std::shared_ptr<Ahead>& a : wanted) {
+        const PictureRequest& r = a->request;
+        if (!r.cls) continue;
+        const QTransform world = r.transform * QTransform::fromScale(r.ratio, r.ratio);
+        for (const ClipLayer& layer : r.cls->frames[size_t(r.frame - 1)]) {
+            if (layer.kind != ClipLayer::Kind::Svg && layer.kind != ClipLayer::Kind::Icon) continue;
+            const QString key = PictureKey(layer.file, PixelSize(layer.box.value_or(r.cls->bounds), ScaleX(world),
+                                                                 ScaleY(world)));
+            if (const PictureCache::Drawing* kept = pictures_.Find(key)) a->kept.insert(key, kept->pixmap.toImage());
+        }
     }
+    // The largest first: the painting waits for the one it needs next, most often the background.
+    std::stable_sort(wanted.begin(), wanted.end(), [](const std::shared_ptr<Ahead>& a, const std::shared_ptr<Ahead>& b) {
+        return qint64(a->request.px.width()) * a->request.px.height() >
+               qint64(b->request.px.width()) * b->request.px.height();
+    });
+    for (const std::shared_ptr<Ahead>& ahead : wanted) renderers_.start([this, ahead] { ahead->Run(*this); });
 }
 
-QImage AssetLibrary::TakeAhead(const QString& key) const {
+std::shared_ptr<AssetLibrary::Ahead> AssetLibrary::TakeAhead(const QString& key) const {
     const auto it = ahead_.find(key);
-    if (it == ahead_.end()) return QImage();
+    if (it == ahead_.end()) return nullptr;
     const std::shared_ptr<Ahead> ahead = it.value();
     ahead_.erase(it);
-    // Not started yet: rendered here, and its thread finds it taken.
-    int queued = Ahead::Queued;
-    if (ahead->state.compare_exchange_strong(queued, Ahead::Taken)) return QImage();
+    // Not started yet: rendered here, and its thread finds it started.
+    ahead->Run(*this);
     std::unique_lock<std::mutex> hold(ahead->lock);
     ahead->rendered.wait(hold, [&] { return ahead->state == Ahead::Rendered; });
-    return std::move(ahead->image);
+    return ahead;
+}
+
+PictureCache::Drawing::Pixels AssetLibrary::DrawFrameApart(const PictureRequest& r, const QHash<QString, QImage>& kept,
+                                                          std::vector<std::pair<QString, QImage>>& rendered) const {
+    QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    const SvgPainter svg = [&](QPainter& p, const QString& file, const QRectF& box) {
+        const QSize px = PictureSize(p, box);
+        const QString key = PictureKey(file, px);
+        QImage image = kept.value(key);
+        if (image.isNull()) {
+            const auto done = std::find_if(rendered.begin(), rendered.end(), [&](const auto& e) { return e.first == key; });
+            if (done != rendered.end()) {
+                image = done->second;
+            } else {
+                std::shared_ptr<QSvgRenderer>& renderer = renderers[file];
+                if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);
+                if (!renderer->isValid()) return;
+                image = RenderPicture(*renderer, px);
+                rendered.emplace_back(key, image);
+            }
+        }
+        DrawPicture(p, image, box);
+    };
+    return PictureCache::Drawing::Draw(
+        r.transform, r.ratio, r.hints, r.area,
+        [&](QPainter& p) {
+            for (const ClipLayer& layer : r.cls->frames[size_t(r.frame - 1)]) PaintLayerWith(p, layer, r.cls->bounds, svg);
+        },
+        PictureCache::Drawing::Keep::WhatShows);
 }
 
 void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const {
@@ -497,14 +621,14 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
     // Screen pixels: the painter's scale times the surface's pixel ratio (2 or 3 on tablets).
     latestOpaqueBlit_ = QRect();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QTransform t = painter.worldTransform();
-    const QSize px = PixelSize(box, ScaleX(t) * ratio, ScaleY(t) * ratio);
+    const QSize px = PictureSize(painter, box);
     const QString key = PictureKey(file, px);
     QPixmap pixmap;
     if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
         pixmap = kept->pixmap;
     } else {
-        QImage image = TakeAhead(key);
+        const std::shared_ptr<Ahead> ahead = TakeAhead(key);
+        QImage image = ahead ? std::move(ahead->image) : QImage();
         std::shared_ptr<QSvgRenderer> renderer;
         if (image.isNull()) {
             renderer = Renderer(file);
@@ -518,22 +642,10 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         // there is room, for the next frame that holds it.
         pictures_.Insert(key, {pixmap, QPointF()}, drawingFrame_);
     }
-    painter.save();
-    if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
-        // Neither turned nor mirrored: one blit at whole screen pixels, no resampling.
-        const QPointF corner = t.map(box.topLeft()) * ratio;
-        if (pixmap.devicePixelRatio() != ratio) pixmap.setDevicePixelRatio(ratio);
-        painter.resetTransform();
-        const QPoint at(int(std::round(corner.x())), int(std::round(corner.y())));
-        painter.drawPixmap(QPointF(at) / ratio, pixmap);
-        if (!pixmap.hasAlphaChannel() && painter.opacity() >= 1 && !painter.hasClipping() &&
-            painter.compositionMode() == QPainter::CompositionMode_SourceOver)
-            latestOpaqueBlit_ = QRect(at, pixmap.size());
-    } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
-    }
-    painter.restore();
+    const QRect landed = DrawPicture(painter, pixmap, box);
+    if (!landed.isEmpty() && !pixmap.hasAlphaChannel() && painter.opacity() >= 1 && !painter.hasClipping() &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver)
+        latestOpaqueBlit_ = landed;
 }
 
 std::shared_ptr<QSvgRenderer> AssetLibrary::Renderer(const QString& file) const {
@@ -597,6 +709,12 @@ QRectF AssetLibrary::ShownBox(const ClipClass& cls, int frame, const QRectF& are
 }
 
 void AssetLibrary::PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const {
+    PaintLayerWith(painter, layer, classBounds,
+                   [this](QPainter& p, const QString& file, const QRectF& box) { PaintSvg(p, file, box); });
+}
+
+void AssetLibrary::PaintLayerWith(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds,
+                                  const SvgPainter& svg) const {
     const QRectF box = layer.box.value_or(classBounds);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -609,7 +727,7 @@ void AssetLibrary::PaintLayer(QPainter& painter, const ClipLayer& layer, const Q
     switch (layer.kind) {
     case ClipLayer::Kind::Svg:
     case ClipLayer::Kind::Icon:
-        PaintSvg(painter, layer.file, box);
+        svg(painter, layer.file, box);
         break;
     case ClipLayer::Kind::Text: {
         const QString text = Text(layer.textKey, layer.lang);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QFont>
 #include <QHash>
+#include <QPainter>
 #include <QThreadPool>
 #include <QRectF>
 #include <QSizeF>
@@ -15,6 +16,7 @@
 #include <QTransform>
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -55,10 +57,20 @@ struct ClipChildDef {
     bool mouse = true;
 };
 
-// A picture drawn at a size in screen pixels: what the library may render ahead.
+struct ClipClass;
+
+// What the library may render ahead: a picture drawn at a size in screen pixels, or, with a
+// class, the drawing of a frame of it over an area, through a painter of that transform, render
+// hints and pixel ratio.
 struct PictureRequest {
     QString file;
     QSize px;
+    const ClipClass* cls = nullptr;
+    int frame = 0;
+    QTransform transform = {};
+    double ratio = 1;
+    QRectF area = {};
+    QPainter::RenderHints hints = {};
 };
 
 struct ClipClass {
@@ -103,18 +115,22 @@ public:
     const PictureCache& Pictures() const { return pictures_; }
     // A page is shown: the drawings of pages shown on many visits are the ones the cache keeps.
     void BeginVisit() const { pictures_.BeginVisit(); }
-    // The pictures a frame of a class over that area draws through a painter of this transform
-    // on a surface of this pixel ratio, at the sizes PaintSvg renders them; none when the frame's
-    // drawing is kept already, since the painting then only blits it.
+    // What a frame of a class over that area draws through a painter of this transform and
+    // render hints on a surface of this pixel ratio: the drawing PaintFrameCached keeps of it,
+    // when the painting will keep one (`keepsDrawing`), else its pictures at the sizes PaintSvg
+    // renders them. Nothing when the frame's drawing is kept already, since the painting then
+    // only blits it.
     void PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio, const QRectF& area,
-                    std::vector<PictureRequest>& out) const;
-    // Renders the pictures that are not kept yet, each on a thread of the global pool, largest
-    // first, while the page that shows them is laid out and its window made ready. The painting
-    // that needs one takes it from there, waiting for it if its thread has started, rendering it
-    // itself if not. What is not taken by the next call is dropped then.
+                    QPainter::RenderHints hints, bool keepsDrawing, std::vector<PictureRequest>& out) const;
+    // Renders the pictures and frame drawings that are not kept yet, each on a thread of the
+    // library's own pool, largest first, while the page that shows them is laid out and its window
+    // made ready. The painting that needs one takes it from there, waiting for it if its thread
+    // has started, rendering it itself if not. What is not taken by the next call is dropped then.
     void RenderAhead(const std::vector<PictureRequest>& pictures) const;
     // The pictures rendered ahead, or being rendered, that no painting has taken yet.
     int PicturesAhead() const { return int(ahead_.size()); }
+    // How many frame drawings made ahead the painting has used as they were made.
+    int DrawingsTakenAhead() const { return drawingsTaken_; }
     // Drops the pictures not started yet and waits for those being rendered: done before the
     // application goes, whose painting machinery the rendering threads use.
     void StopRenderingAhead() const;
@@ -179,6 +195,14 @@ private:
     // shows: a picture drawn at a screen's scale and turned reaches a pixel or two further.
     static constexpr double kShownScanPixels = 2;
     static constexpr double kShownEdge = 4;
+    // Draws a layer, its pictures through `svg` (PaintSvg on the GUI thread).
+    using SvgPainter = std::function<void(QPainter&, const QString& file, const QRectF& box)>;
+    void PaintLayerWith(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds,
+                        const SvgPainter& svg) const;
+    // Draws a frame's drawing as PaintFrameCached makes it, on any thread: its pictures are those
+    // given, kept already, or rendered there, and then listed in `rendered`.
+    PictureCache::Drawing::Pixels DrawFrameApart(const PictureRequest& r, const QHash<QString, QImage>& kept,
+                                                 std::vector<std::pair<QString, QImage>>& rendered) const;
 
     mutable bool ready_ = false;
     QHash<QString, std::shared_ptr<ClipClass>> classes_;
@@ -187,9 +211,12 @@ private:
     mutable QHash<QString, std::shared_ptr<QSvgRenderer>> svgs_;
     mutable QHash<QString, QRectF> shownBoxes_;
     struct Ahead;
-    // A picture rendered ahead, if one was asked for with this key.
-    QImage TakeAhead(const QString& key) const;
+    // A picture or frame drawing rendered ahead, if one was asked for with this key, once done.
+    std::shared_ptr<Ahead> TakeAhead(const QString& key) const;
     mutable QHash<QString, std::shared_ptr<Ahead>> ahead_;
+    mutable int drawingsTaken_ = 0;
+    // Each thread that renders keeps memory of its own while it lives.
+    static constexpr int kRenderThreads = 8;
     mutable QThreadPool renderers_;
     mutable PictureCache pictures_{kMinCacheBytes};
     // The turn each kept turned frame was drawn through, by its key in the cache.

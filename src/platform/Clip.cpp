@@ -335,19 +335,25 @@ void Clip::RenderPicturesAhead(const AssetLibrary& library) const {
     const QGraphicsView* view = views.isEmpty() ? nullptr : views.first();
     const double ratio = view ? view->viewport()->devicePixelRatioF() : 1.0;
     const QRectF shown = view ? view->mapToScene(view->viewport()->rect()).boundingRect() : s->sceneRect();
+    // Frame drawings are made ahead only for a view, whose painting is known.
+    const std::optional<QPainter::RenderHints> hints =
+        view ? std::optional<QPainter::RenderHints>(view->renderHints()) : std::nullopt;
     std::vector<PictureRequest> pictures;
-    CollectPictures(library, shown, ratio, pictures);
+    CollectPictures(library, shown, ratio, hints, pictures);
     library.RenderAhead(pictures);
 }
 
 void Clip::CollectPictures(const AssetLibrary& library, const QRectF& shown, double ratio,
-                           std::vector<PictureRequest>& out) const {
+                           std::optional<QPainter::RenderHints> hints, std::vector<PictureRequest>& out) const {
     // Hidden and fully transparent clips are not drawn on the next frame, nor what stands off
     // the screen.
     if (!isVisible() || effectiveOpacity() <= 0) return;
+    // A clip in Qt's own cache of items, or turned, draws its frame layer by layer.
+    const bool keepsDrawing = hints && cacheMode() == QGraphicsItem::NoCache && !TurnedPicture();
     if (def_ && shown.intersects(sceneBoundingRect()))
-        library.PicturesOf(*def_, frame_, sceneTransform(), ratio, boundingRect(), out);
-    for (const Clip* c : ChildClips()) c->CollectPictures(library, shown, ratio, out);
+        library.PicturesOf(*def_, frame_, sceneTransform(), ratio, boundingRect(), hints.value_or(QPainter::RenderHints()),
+                           keepsDrawing, out);
+    for (const Clip* c : ChildClips()) c->CollectPictures(library, shown, ratio, hints, out);
 }
 
 void Clip::StopRepeatingWork() {

@@ -3,12 +3,14 @@
 #include "PointerEvent.h"
 
 #include <QGraphicsObject>
+#include <QPainter>
 #include <QPixmap>
 #include <QTransform>
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct ClipClass;
@@ -155,7 +157,7 @@ private:
     void ApplyAlpha();
     void ShowBackdrop();
     void CollectPictures(const AssetLibrary& library, const QRectF& shown, double ratio,
-                         std::vector<PictureRequest>& out) const;
+                         std::optional<QPainter::RenderHints> hints, std::vector<PictureRequest>& out) const;
 
     QString className_;
     std::shared_ptr<const ClipClass> def_;

@@ -159,30 +159,48 @@ QSize PictureCache::Drawing::PixelsFor(const QTransform& t, double ratio, const 
 
 PictureCache::Drawing PictureCache::Drawing::Make(const QPainter& painter, const QRectF& area,
                                                   const std::function<void(QPainter&)>& draw, Keep keep) {
-    const double ratio = RatioOf(painter);
-    const QPointF corner = CornerOf(painter, area);
+    return FromPixels(Draw(painter.worldTransform(), RatioOf(painter), painter.renderHints(), area, draw, keep));
+}
+
+QPointF PictureCache::Drawing::FractionFor(const QTransform& world, double ratio, const QRectF& area) {
+    const QPointF corner = world.map(area.topLeft()) * ratio;
+    return corner - QPointF(std::floor(corner.x()), std::floor(corner.y()));
+}
+
+PictureCache::Drawing::Pixels PictureCache::Drawing::Draw(const QTransform& world, double ratio,
+                                                         QPainter::RenderHints hints, const QRectF& area,
+                                                         const std::function<void(QPainter&)>& draw, Keep keep) {
+    const QPointF corner = world.map(area.topLeft()) * ratio;
     const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
     Mapping* mapping = nullptr;
     QImage image;
 #ifdef Q_OS_UNIX
-    if (keep == Keep::WhatShows) image = MappedImage(PixelsFor(painter, area), mapping);
+    if (keep == Keep::WhatShows) image = MappedImage(PixelsFor(world, ratio, area), mapping);
 #endif
     if (image.isNull()) {
-        image = QImage(PixelsFor(painter, area), QImage::Format_ARGB32_Premultiplied);
+        image = QImage(PixelsFor(world, ratio, area), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
     }
     QPainter p(&image);
-    p.setRenderHints(painter.renderHints());
-    p.setTransform(painter.worldTransform() * QTransform::fromScale(ratio, ratio) *
-                   QTransform::fromTranslate(-whole.x(), -whole.y()));
+    p.setRenderHints(hints);
+    p.setTransform(world * QTransform::fromScale(ratio, ratio) * QTransform::fromTranslate(-whole.x(), -whole.y()));
     draw(p);
     p.end();
+    Pixels pixels;
+    pixels.fraction = corner - whole;
+    pixels.ratio = ratio;
+    if (keep == Keep::WhatShows) pixels.parts = PartsThatShow(image, ratio, mapping);
+    if (pixels.parts.empty()) pixels.image = std::move(image);
+    return pixels;
+}
+
+PictureCache::Drawing PictureCache::Drawing::FromPixels(Pixels pixels) {
     Drawing drawing;
-    drawing.fraction = corner - whole;
-    if (keep == Keep::WhatShows) drawing.parts = PartsThatShow(image, ratio, mapping);
+    drawing.fraction = pixels.fraction;
+    drawing.parts = std::move(pixels.parts);
     if (drawing.parts.empty()) {
-        drawing.pixmap = QPixmap::fromImage(std::move(image));
-        drawing.pixmap.setDevicePixelRatio(ratio);
+        drawing.pixmap = QPixmap::fromImage(std::move(pixels.image));
+        drawing.pixmap.setDevicePixelRatio(pixels.ratio);
     }
     return drawing;
 }

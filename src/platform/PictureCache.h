@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <list>
 #include <vector>
 
-class QPainter;
 class QRectF;
 
 // The drawings kept at screen pixels between pages: pictures and clip frames, by key. Unlike Qt's
@@ -45,6 +45,20 @@ public:
         enum class Keep { Whole, WhatShows };
         static Drawing Make(const QPainter& painter, const QRectF& area, const std::function<void(QPainter&)>& draw,
                             Keep keep = Keep::Whole);
+        // A drawing's pixels, drawn as Make draws them through a painter of that transform, hints
+        // and pixel ratio, on any thread; made a drawing on the GUI thread, which owns pixmaps.
+        struct Pixels {
+            QImage image;  // null when the parts are kept
+            QPointF fraction;
+            std::vector<Part> parts;
+            double ratio = 1;
+        };
+        static Pixels Draw(const QTransform& world, double ratio, QPainter::RenderHints hints, const QRectF& area,
+                           const std::function<void(QPainter&)>& draw, Keep keep);
+        static Drawing FromPixels(Pixels pixels);
+        // The fraction of a pixel a drawing of that area is drawn at through a painter of that
+        // transform and pixel ratio.
+        static QPointF FractionFor(const QTransform& world, double ratio, const QRectF& area);
         // The bytes its pixels take.
         qint64 Bytes() const;
         // Blits the drawing at the whole pixel nearest to where the area stands now: moved by

@@ -164,3 +164,88 @@ TEST_F(RenderAhead, NoPicturesForAFrameWhoseDrawingIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+struct AheadFrame {
+    const char* name;
+    const char* cls;
+    double scale;
+    double x, y;
+};
+
+class FrameDrawnAhead : public RenderAhead, public testing::WithParamInterface<AheadFrame> {
+protected:
+    Clip* Add(const AssetLibrary& library) {
+        auto* clip = new Clip(library, QString::fromLatin1(GetParam().cls));
+        clip->SetScale(GetParam().scale);
+        clip->SetPosition(GetParam().x, GetParam().y);
+        root->AddChild(clip);
+        return clip;
+    }
+};
+
+// A frame's drawing made on another thread (its cards and pictures) is taken by the painting and
+// looks exactly as the drawing the painting makes itself.
+TEST_P(FrameDrawnAhead, LooksAsDrawnInPlace) {
+    const QImage inPlace = [&] {
+        AssetLibrary library;
+        Clip* clip = Add(library);
+        const QImage shown = Screen();
+        delete clip;
+        return shown;
+    }();
+    AssetLibrary library;
+    Add(library);
+    root->RenderPicturesAhead(library);
+    ASSERT_EQ(library.PicturesAhead(), 1) << "one drawing of the whole frame";
+    EXPECT_EQ(Screen(), inPlace);
+    EXPECT_EQ(library.PicturesAhead(), 0);
+    EXPECT_EQ(library.DrawingsTakenAhead(), 1);
+}
+
+// Moved by a fraction of a pixel after it was asked for, the frame is drawn where it stands now.
+TEST_P(FrameDrawnAhead, MovedAfterTheRequestIsDrawnWhereItStands) {
+    const QImage inPlace = [&] {
+        AssetLibrary library;
+        Clip* clip = Add(library);
+        clip->SetX(GetParam().x + 0.4);
+        const QImage shown = Screen();
+        delete clip;
+        return shown;
+    }();
+    AssetLibrary library;
+    Clip* clip = Add(library);
+    root->RenderPicturesAhead(library);
+    clip->SetX(GetParam().x + 0.4);
+    EXPECT_EQ(Screen(), inPlace);
+    EXPECT_EQ(library.DrawingsTakenAhead(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, FrameDrawnAhead,
+    testing::Values(AheadFrame{"PictureTile", "Easter", 0.57, 100.7, 3.1}, AheadFrame{"SeasonTile", "Winter", 0.61, 40.5, 20.25},
+                    AheadFrame{"HomeButton", "HomeCalendar", 0.33, 2.2, 5.45},
+                    AheadFrame{"LanguageLabel", "DisplayLabelArabic", 0.7, 5.5, 30.3},
+                    AheadFrame{"GameWon", "Game1Won", 0.31, 20.1, 1.7}),
+    [](const testing::TestParamInfo<AheadFrame>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Words are drawn by the painting: a frame with words has only its pictures rendered ahead.
+TEST_F(RenderAhead, AFrameWithWordsHasOnlyItsPicturesRenderedAhead) {
+    AssetLibrary library;
+    auto* tile = new Clip(library, QStringLiteral("Monday"));
+    tile->SetScale(0.83);
+    tile->SetPosition(10.3, 5.6);
+    root->AddChild(tile);
+    root->RenderPicturesAhead(library);
+    EXPECT_EQ(library.PicturesAhead(), 1) << "the tile's one picture";
+    Screen();
+    EXPECT_EQ(library.DrawingsTakenAhead(), 0);
+    EXPECT_EQ(library.PicturesAhead(), 0);
+}
+
+}  // namespace
