@@ -90,7 +90,9 @@ class PlatformStorageRewrite : public PlatformStorage, public ::testing::WithPar
 TEST_P(PlatformStorageRewrite, AFileThatHoldsTheBytesAlreadyIsLeftAsItStands) {
     const Rewrite& c = GetParam();
     const QString name = QStringLiteral("state.xml");
-    if (c.before) ASSERT_TRUE(storage.Write(name, *c.before));
+    if (c.before) {
+        ASSERT_TRUE(storage.Write(name, *c.before));
+    }
     storage.commits = 0;
     EXPECT_TRUE(storage.Write(name, c.data));
     EXPECT_EQ(storage.commits, c.written ? 1 : 0);
