@@ -4,7 +4,8 @@
 
 // The constant-colour row is the veil's whole frame: eight pixels at a time in the compiler's
 // vector types, with a second build of it for AVX2 picked at load time where the CPU has it.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__has_attribute)
+// GCC only: clang 14 leaves the load-time pick of a class member undefined at link time.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define OVERBLEND_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
