@@ -50,12 +50,15 @@ void ReleaseMapping(void* info) {
     delete m;
 }
 
-// A clear image in memory of its own; null when the system has none to give.
+// A clear image in memory of its own; null when the system has none to give. Its pages are
+// handed over at once: a painter blends over what is there, so a page first touched by the
+// drawing was faulted in twice, as the shared zero page to read and again to write, each
+// fault flushing it from the other threads' caches of the mapping.
 QImage MappedImage(QSize size, Mapping*& mapping) {
     mapping = nullptr;
     const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
     if (bytes == 0) return QImage();
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (data == MAP_FAILED) return QImage();
     mapping = new Mapping{static_cast<uchar*>(data), bytes, {1}};
     return QImage(mapping->data, size.width(), size.height(), qsizetype(size.width()) * 4,
