@@ -44,8 +44,11 @@ bool Stage::StillCovers(const CoverNote& note) const {
     if (!clip || clip->scene() != this || !clip->isVisible() || clip->effectiveOpacity() < 1 ||
         clip->CurrentFrame() != note.frame || clip->sceneTransform() != note.at)
         return false;
+    // A veil's cover draws its group as it stands wherever the background is drawn.
     for (const QGraphicsItem* i = clip; i; i = i->parentItem())
-        if (i->graphicsEffect() || (i != clip && (i->flags() & QGraphicsItem::ItemClipsChildrenToShape))) return false;
+        if ((i->graphicsEffect() && !VeilBackdrop::IsCover(i->graphicsEffect())) ||
+            (i != clip && (i->flags() & QGraphicsItem::ItemClipsChildrenToShape)))
+            return false;
     return true;
 }
 

@@ -135,10 +135,12 @@ bool StageView::PaintsOnScreen() {
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect) {
     VeilBackdrop* backdrop = stage_.Backdrop();
-    const auto drawDefault = [this](QPainter* p, const QRectF& r) {
+    const auto drawDefault = [this, backdrop](QPainter* p, const QRectF& r) {
         // Where a page's opaque background picture stands as it was drawn, filling beneath it
-        // would only be drawn over again.
-        const QRegion cover = p->device() == viewport() && viewportTransform().isIdentity() ? stage_.Cover(viewport()) : QRegion();
+        // would only be drawn over again: on the screen, and in the veil's picture of the page,
+        // where it is drawn at the same pixels.
+        const bool view = p->device() == viewport() || (backdrop && backdrop->Records(p));
+        const QRegion cover = view && viewportTransform().isIdentity() ? stage_.Cover(viewport()) : QRegion();
         if (cover.isEmpty()) {
             QGraphicsView::drawBackground(p, r);
             return;

@@ -14,6 +14,7 @@
 class Clip;
 class CoverEffect;
 class FadeLayer;
+class QGraphicsEffect;
 class QGraphicsItem;
 class QWidget;
 class VeilMark;
@@ -52,6 +53,11 @@ public:
     bool Holds() const { return !picture_.isNull() && !stale_; }
     // The groups above the veil drawn as one layer each for this fade.
     QList<QGraphicsItem*> Layered() const;
+    // Whether the effect is a backdrop's cover of a group: it draws the group as it stands
+    // wherever the view draws its background itself.
+    static bool IsCover(const QGraphicsEffect* effect);
+    // Whether the painter draws the picture now.
+    bool Records(const QPainter* painter) const { return recorder_ && painter == recorder_; }
 
     // The view's side. A paint of the view over the given region starts: the backdrop checks
     // that what lies beneath is still what it drew, and draws its picture along with this paint

@@ -1,5 +1,7 @@
 #include "platform/AssetLibrary.h"
 #include "platform/Clip.h"
+#include "platform/FilledRect.h"
+#include "platform/VeilBackdrop.h"
 #include "platform/Tweener.h"
 #include "Harness.h"
 #include "ViewedStage.h"
@@ -75,6 +77,29 @@ TEST_F(ViewCover, APictureMadeAgainWhereItStoodCoversTheViewFromItsFirstPaint) {
     MakeAgain(*this, [](Clip&) {});
     EXPECT_EQ(stage->Cover(view->viewport()), before);
     EXPECT_EQ(Screen(), Drawn());
+}
+
+// A veil fading over the page draws the page once into a picture of its own: the background
+// picture covers that picture as it covers the view, and each frame shows what the stage draws.
+TEST_F(ViewCover, APictureBeneathAFadingVeilStillCovers) {
+    ASSERT_EQ(Screen(), Drawn());
+    const QRegion before = stage->Cover(view->viewport());
+    ASSERT_FALSE(before.isEmpty());
+    auto* veil = new FilledRect(QSizeF(kScreen), Qt::black);
+    veil->SetVeil(true);
+    veil->SetAlpha(0);
+    root->AddChild(veil);
+    Tweener::To(veil, Tweener::Property::Alpha, 0.5, 0.5);
+    Play(1);
+    for (int frame = 0; frame < 4; ++frame) {
+        Play(1);
+        EXPECT_EQ(Screen(), Drawn()) << "frame " << frame;
+        ASSERT_NE(stage->Backdrop(), nullptr);
+        EXPECT_TRUE(stage->Backdrop()->Holds());
+        EXPECT_EQ(stage->Cover(view->viewport()), before) << "frame " << frame;
+    }
+    EXPECT_EQ(stage->Backdrop()->Drawings(), 1);
+    Tweener::KillTweensOf(veil);
 }
 
 struct Change {
