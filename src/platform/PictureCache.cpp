@@ -1,18 +1,14 @@
 #include "PictureCache.h"
 
+#include "MappedPixels.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
-
-#ifdef Q_OS_UNIX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -32,41 +28,6 @@ bool IsClear(const QImage& image, const QRect& r) {
     }
     return true;
 }
-
-#ifdef Q_OS_UNIX
-// Pixel memory mapped from the system for a drawing and the parts kept of it: it goes back to
-// the system when the last image over it goes, where the allocator would keep such blocks in its
-// heap, growing with every tour; and fresh pages read as clear, so the drawing needs no fill.
-struct Mapping {
-    uchar* data;
-    size_t bytes;
-    std::atomic<int> images;
-};
-
-void ReleaseMapping(void* info) {
-    auto* m = static_cast<Mapping*>(info);
-    if (--m->images > 0) return;
-    munmap(m->data, m->bytes);
-    delete m;
-}
-
-// A clear image in memory of its own; null when the system has none to give. Its pages are
-// handed over at once: a painter blends over what is there, so a page first touched by the
-// drawing was faulted in twice, as the shared zero page to read and again to write, each
-// fault flushing it from the other threads' caches of the mapping.
-QImage MappedImage(QSize size, Mapping*& mapping) {
-    mapping = nullptr;
-    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
-    if (bytes == 0) return QImage();
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (data == MAP_FAILED) return QImage();
-    mapping = new Mapping{static_cast<uchar*>(data), bytes, {1}};
-    return QImage(mapping->data, size.width(), size.height(), qsizetype(size.width()) * 4,
-                  QImage::Format_ARGB32_Premultiplied, ReleaseMapping, mapping);
-}
-#else
-struct Mapping;
-#endif
 
 // The runs of tiles side by side in each band of the image that show a pixel, band by band from
 // the top, left to right; none when they would save less than a quarter of the whole.
@@ -98,13 +59,12 @@ std::vector<QRect> RunsThatShow(const QImage& image) {
 // start, each band's runs side by side on its rows, and the rest of the mapping goes back to the
 // system: the parts never take memory beside the whole drawing. Moving the pixels forward in the
 // order they lie in never overwrites one not moved yet. The image is left unusable.
-std::vector<PictureCache::Drawing::Part> PartsThatShow(QImage& image, double ratio, Mapping* mapping) {
+std::vector<PictureCache::Drawing::Part> PartsThatShow(QImage& image, double ratio, MappedPixels* mapping) {
     const std::vector<QRect> runs = RunsThatShow(image);
     std::vector<PictureCache::Drawing::Part> parts;
     if (runs.empty()) return parts;
-#ifdef Q_OS_UNIX
     if (mapping) {
-        uchar* const base = mapping->data;
+        uchar* const base = mapping->Data();
         const qsizetype stride = image.bytesPerLine();
         size_t packed = 0, widest = 0;
         for (size_t first = 0; first < runs.size();) {
@@ -122,8 +82,7 @@ std::vector<PictureCache::Drawing::Part> PartsThatShow(QImage& image, double rat
             }
             size_t at = packed;
             for (size_t r = first; r < end; ++r) {
-                ++mapping->images;
-                QImage piece(base + at, runs[r].width(), rows, qsizetype(line), image.format(), ReleaseMapping, mapping);
+                QImage piece = mapping->Share(base + at, runs[r].width(), rows, qsizetype(line), image.format());
                 piece.setDevicePixelRatio(ratio);
                 parts.push_back({runs[r].topLeft(), std::move(piece)});
                 at += size_t(runs[r].width()) * 4;
@@ -134,13 +93,10 @@ std::vector<PictureCache::Drawing::Part> PartsThatShow(QImage& image, double rat
         }
         // A part's rows as Qt counts them (its line from where it starts) end within one line
         // past the packed pixels: that much stays mapped.
-        const size_t page = size_t(sysconf(_SC_PAGESIZE));
-        const size_t keep = (packed + widest + page - 1) / page * page;
-        if (keep < mapping->bytes && munmap(base + keep, mapping->bytes - keep) == 0) mapping->bytes = keep;
+        mapping->Trim(packed + widest);
         image = QImage();
         return parts;
     }
-#endif
     for (const QRect& r : runs) {
         QImage piece = image.copy(r);
         piece.setDevicePixelRatio(ratio);
@@ -175,11 +131,10 @@ PictureCache::Drawing::Pixels PictureCache::Drawing::Draw(const QTransform& worl
                                                          const std::function<void(QPainter&)>& draw, Keep keep) {
     const QPointF corner = world.map(area.topLeft()) * ratio;
     const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
-    Mapping* mapping = nullptr;
+    MappedPixels* mapping = nullptr;
     QImage image;
-#ifdef Q_OS_UNIX
-    if (keep == Keep::WhatShows) image = MappedImage(PixelsFor(world, ratio, area), mapping);
-#endif
+    if (keep == Keep::WhatShows)
+        image = MappedPixels::Image(PixelsFor(world, ratio, area), QImage::Format_ARGB32_Premultiplied, &mapping);
     if (image.isNull()) {
         image = QImage(PixelsFor(world, ratio, area), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -3,6 +3,7 @@
 #include "BlitRecorder.h"
 #include "Clip.h"
 #include "FadeLayer.h"
+#include "MappedPixels.h"
 #include "OverBlend.h"
 
 #include <QGraphicsEffect>
@@ -14,10 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <sys/mman.h>
-#endif
 
 // Put on each group beneath a veil: draws nothing while the backdrop's picture shows, draws the
 // group into the picture as well as onto the screen while the picture is drawn, and tells the
@@ -79,39 +76,6 @@ protected:
 private:
     VeilBackdrop* owner_;
 };
-
-namespace {
-
-#ifdef Q_OS_UNIX
-struct Mapped {
-    void* data;
-    size_t bytes;
-};
-
-void Unmap(void* info) {
-    auto* m = static_cast<Mapped*>(info);
-    munmap(m->data, m->bytes);
-    delete m;
-}
-#endif
-
-// The picture's pixels, mapped from the system with every page handed over at once: the
-// picture is written whole at once, and a page fault for each of its pages cost more than the
-// drawing into it (a screen's picture is four thousand pages).
-QImage PictureMemory(QSize size) {
-#ifdef Q_OS_UNIX
-    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
-    if (bytes > 0) {
-        void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (data != MAP_FAILED)
-            return QImage(static_cast<uchar*>(data), size.width(), size.height(), qsizetype(size.width()) * 4,
-                          QImage::Format_RGB32, Unmap, new Mapped{data, bytes});
-    }
-#endif
-    return QImage(size, QImage::Format_RGB32);
-}
-
-}  // namespace
 
 VeilBackdrop::VeilBackdrop(Clip* veil) : veil_(veil) {
     // The covers go on at once: Qt tells each of its group before the next paint, which can
@@ -336,7 +300,10 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     }
     // The stale picture goes before the new one is made: the two never take memory at once.
     picture_ = QImage();
-    picture_ = PictureMemory(size);
+    // Written whole at once: its pages are handed over together, not faulted in one by one (a
+    // screen's picture is four thousand pages, which cost more than the drawing into it).
+    picture_ = MappedPixels::Image(size, QImage::Format_RGB32);
+    if (picture_.isNull()) picture_ = QImage(size, QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     hints_ = hints;
     record_ = true;
