@@ -381,13 +381,6 @@ bool KeepsDrawing(const ClipClass& cls, int frame, const QTransform& t, const QR
            t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty();
 }
 
-// Whether a frame draws words. Those are drawn by the painting: each thread that draws words
-// loads the fonts and keeps glyphs of its own, which cost the app more memory than the pictures.
-bool DrawsWords(const ClipClass& cls, int frame) {
-    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
-    return std::any_of(layers.begin(), layers.end(), [](const ClipLayer& l) { return l.kind == ClipLayer::Kind::Text; });
-}
-
 }  // namespace
 
 struct AssetLibrary::Ahead {
@@ -509,6 +502,22 @@ QRect DrawPicture(QPainter& painter, Picture picture, const QRectF& box) {
     return landed;
 }
 
+// Whether a frame draws words over a picture that fills much of a screen (the clock page's
+// dial). Such a picture is rendered ahead on a thread of its own and the painting draws the words
+// over it: a thread that draws the words after rendering the picture takes longer than the
+// painting, which waits for the picture and draws words with the glyphs it keeps already.
+bool WordsOverALargePicture(const ClipClass& cls, int frame, double sx, double sy) {
+    constexpr qint64 kLargePixels = 512 * 512;
+    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
+    if (std::none_of(layers.begin(), layers.end(), [](const ClipLayer& l) { return l.kind == ClipLayer::Kind::Text; }))
+        return false;
+    return std::any_of(layers.begin(), layers.end(), [&](const ClipLayer& l) {
+        if (l.kind != ClipLayer::Kind::Svg && l.kind != ClipLayer::Kind::Icon) return false;
+        const QSize px = PixelSize(l.box.value_or(cls.bounds), sx, sy);
+        return qint64(px.width()) * px.height() > kLargePixels;
+    });
+}
+
 }  // namespace
 
 void AssetLibrary::PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio, const QRectF& area,
@@ -518,7 +527,7 @@ void AssetLibrary::PicturesOf(const ClipClass& cls, int frame, const QTransform&
     if (KeepsDrawing(cls, frame, t, area)) {
         const QSize px = PictureCache::Drawing::PixelsFor(t, ratio, area);
         if (pictures_.Contains(FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio, px))) return;
-        if (keepsDrawing && !DrawsWords(cls, frame)) {
+        if (keepsDrawing && !WordsOverALargePicture(cls, frame, ScaleX(t) * ratio, ScaleY(t) * ratio)) {
             out.push_back({QString(), px, &cls, frame, t, ratio, area, hints});
             return;
         }

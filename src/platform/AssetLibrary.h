@@ -117,9 +117,9 @@ public:
     void BeginVisit() const { pictures_.BeginVisit(); }
     // What a frame of a class over that area draws through a painter of this transform and
     // render hints on a surface of this pixel ratio: the drawing PaintFrameCached keeps of it,
-    // when the painting will keep one (`keepsDrawing`), else its pictures at the sizes PaintSvg
-    // renders them. Nothing when the frame's drawing is kept already, since the painting then
-    // only blits it.
+    // when the painting will keep one (`keepsDrawing`) and it draws no words over a picture that
+    // fills much of a screen, else its pictures at the sizes PaintSvg renders them. Nothing when
+    // the frame's drawing is kept already, since the painting then only blits it.
     void PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio, const QRectF& area,
                     QPainter::RenderHints hints, bool keepsDrawing, std::vector<PictureRequest>& out) const;
     // Renders the pictures and frame drawings that are not kept yet, each on a thread of the

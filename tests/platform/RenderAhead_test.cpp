@@ -22,6 +22,16 @@ protected:
         root->AddChild(leaf);
         return leaf;
     }
+    // What the view shows of the clip that `add` puts on the stage, drawn by a library that
+    // renders nothing ahead; the clip is gone again after.
+    template <class Add>
+    QImage ShownInPlace(Add add) {
+        AssetLibrary library;
+        Clip* clip = add(library);
+        const QImage shown = Screen();
+        delete clip;
+        return shown;
+    }
 };
 
 // The pictures of what shows are rendered on other threads, and the painting takes them: the
@@ -188,13 +198,7 @@ protected:
 // A frame's drawing made on another thread (its cards and pictures) is taken by the painting and
 // looks exactly as the drawing the painting makes itself.
 TEST_P(FrameDrawnAhead, LooksAsDrawnInPlace) {
-    const QImage inPlace = [&] {
-        AssetLibrary library;
-        Clip* clip = Add(library);
-        const QImage shown = Screen();
-        delete clip;
-        return shown;
-    }();
+    const QImage inPlace = ShownInPlace([&](const AssetLibrary& library) { return Add(library); });
     AssetLibrary library;
     Add(library);
     root->RenderPicturesAhead(library);
@@ -227,23 +231,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AheadFrame{"PictureTile", "Easter", 0.57, 100.7, 3.1}, AheadFrame{"SeasonTile", "Winter", 0.61, 40.5, 20.25},
                     AheadFrame{"HomeButton", "HomeCalendar", 0.33, 2.2, 5.45},
                     AheadFrame{"LanguageLabel", "DisplayLabelArabic", 0.7, 5.5, 30.3},
-                    AheadFrame{"GameWon", "Game1Won", 0.31, 20.1, 1.7}),
+                    AheadFrame{"GameWon", "Game1Won", 0.31, 20.1, 1.7},
+                    // Words drawn on another thread look as the painting draws them.
+                    AheadFrame{"WeekdayTile", "Monday", 0.83, 10.3, 5.6}, AheadFrame{"DigitTile", "Digit", 0.47, 3.35, 7.1},
+                    AheadFrame{"Caption", "SunCaption", 0.9, 0.6, 40.45},
+                    AheadFrame{"Title", "YesterdayQuestion", 0.37, 1.15, 2.8}),
     [](const testing::TestParamInfo<AheadFrame>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
 namespace {
 
-// Words are drawn by the painting: a frame with words has only its pictures rendered ahead.
-TEST_F(RenderAhead, AFrameWithWordsHasOnlyItsPicturesRenderedAhead) {
+// Words over a picture that fills much of the screen (the clock page's dial) are drawn by the
+// painting: only the picture is rendered ahead, and the view shows what it shows of the frame
+// drawn in place.
+TEST_F(RenderAhead, WordsOverALargePictureHaveOnlyThePictureRenderedAhead) {
+    const auto add = [&](const AssetLibrary& library) {
+        auto* dial = new Clip(library, QStringLiteral("WatchClock"));
+        dial->SetPosition(-3.4, -20.2);
+        root->AddChild(dial);
+        return dial;
+    };
+    const QImage inPlace = ShownInPlace(add);
     AssetLibrary library;
-    auto* tile = new Clip(library, QStringLiteral("Monday"));
-    tile->SetScale(0.83);
-    tile->SetPosition(10.3, 5.6);
-    root->AddChild(tile);
+    add(library);
     root->RenderPicturesAhead(library);
-    EXPECT_EQ(library.PicturesAhead(), 1) << "the tile's one picture";
-    Screen();
+    EXPECT_EQ(library.PicturesAhead(), 1) << "the dial's one picture";
+    EXPECT_EQ(Screen(), inPlace);
     EXPECT_EQ(library.DrawingsTakenAhead(), 0);
     EXPECT_EQ(library.PicturesAhead(), 0);
 }
