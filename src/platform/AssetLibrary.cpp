@@ -137,6 +137,7 @@ std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStr
 
 AssetLibrary::AssetLibrary(const QString& root) : loader_([this, root] { Load(root); }) {
     renderers_.setMaxThreadCount(std::min(renderers_.maxThreadCount(), kRenderThreads));
+    wordRenderers_.setMaxThreadCount(std::min(wordRenderers_.maxThreadCount(), kWordThreads));
 }
 
 AssetLibrary::~AssetLibrary() {
@@ -146,8 +147,10 @@ AssetLibrary::~AssetLibrary() {
 
 void AssetLibrary::StopRenderingAhead() const {
     // A picture dropped before it started is rendered by the painting that asks for it.
-    renderers_.clear();
-    renderers_.waitForDone();
+    for (QThreadPool* pool : {&renderers_, &wordRenderers_}) {
+        pool->clear();
+        pool->waitForDone();
+    }
 }
 
 void AssetLibrary::Finish() const {
@@ -502,15 +505,19 @@ QRect DrawPicture(QPainter& painter, Picture picture, const QRectF& box) {
     return landed;
 }
 
+bool DrawsWords(const ClipClass& cls, int frame) {
+    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
+    return std::any_of(layers.begin(), layers.end(), [](const ClipLayer& l) { return l.kind == ClipLayer::Kind::Text; });
+}
+
 // Whether a frame draws words over a picture that fills much of a screen (the clock page's
 // dial). Such a picture is rendered ahead on a thread of its own and the painting draws the words
 // over it: a thread that draws the words after rendering the picture takes longer than the
 // painting, which waits for the picture and draws words with the glyphs it keeps already.
 bool WordsOverALargePicture(const ClipClass& cls, int frame, double sx, double sy) {
     constexpr qint64 kLargePixels = 512 * 512;
+    if (!DrawsWords(cls, frame)) return false;
     const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
-    if (std::none_of(layers.begin(), layers.end(), [](const ClipLayer& l) { return l.kind == ClipLayer::Kind::Text; }))
-        return false;
     return std::any_of(layers.begin(), layers.end(), [&](const ClipLayer& l) {
         if (l.kind != ClipLayer::Kind::Svg && l.kind != ClipLayer::Kind::Icon) return false;
         const QSize px = PixelSize(l.box.value_or(cls.bounds), sx, sy);
@@ -580,7 +587,11 @@ void AssetLibrary::RenderAhead(const std::vector<PictureRequest>& pictures) cons
         return qint64(a->request.px.width()) * a->request.px.height() >
                qint64(b->request.px.width()) * b->request.px.height();
     });
-    for (const std::shared_ptr<Ahead>& ahead : wanted) renderers_.start([this, ahead] { ahead->Run(*this); });
+    for (const std::shared_ptr<Ahead>& ahead : wanted) {
+        const PictureRequest& r = ahead->request;
+        QThreadPool& pool = r.cls && DrawsWords(*r.cls, r.frame) ? wordRenderers_ : renderers_;
+        pool.start([this, ahead] { ahead->Run(*this); });
+    }
 }
 
 std::shared_ptr<AssetLibrary::Ahead> AssetLibrary::TakeAhead(const QString& key) const {

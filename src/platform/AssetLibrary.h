@@ -218,6 +218,10 @@ private:
     // Each thread that renders keeps memory of its own while it lives.
     static constexpr int kRenderThreads = 8;
     mutable QThreadPool renderers_;
+    // Frame drawings with words are made on a few threads of their own: each thread that draws
+    // words loads the fonts and keeps glyphs of its own, for as long as it lives.
+    static constexpr int kWordThreads = 3;
+    mutable QThreadPool wordRenderers_;
     mutable PictureCache pictures_{kMinCacheBytes};
     // The turn each kept turned frame was drawn through, by its key in the cache.
     mutable QHash<QString, QTransform> turns_;
