@@ -192,8 +192,10 @@ private:
     void PaintSvg(QPainter& painter, const QString& file, const QRectF& box) const;
     std::shared_ptr<QSvgRenderer> Renderer(const QString& file) const;
     // ShownBox scans a picture at this many pixels a unit, and adds this many units round what
-    // shows: a picture drawn at a screen's scale and turned reaches a pixel or two further.
-    static constexpr double kShownScanPixels = 2;
+    // shows: a picture drawn at a screen's scale and turned reaches a pixel or two further. The
+    // scan is made on the GUI thread as a page is first laid out, before its pictures are asked
+    // for: a pixel a unit finds every part that shows, the edge covering what it rounds off.
+    static constexpr double kShownScanPixels = 1;
     static constexpr double kShownEdge = 4;
     // Draws a layer, its pictures through `svg` (PaintSvg on the GUI thread).
     using SvgPainter = std::function<void(QPainter&, const QString& file, const QRectF& box)>;
