@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <fontconfig/fontconfig.h>
 
@@ -47,6 +48,18 @@ QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
     renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
     p.end();
     return image;
+}
+
+// Renders the rows [top, bottom) of a picture into its pixels. The painter covers the whole
+// picture and is clipped to the rows: each pixel is computed as for the picture rendered whole
+// (a translated painter would start gradients and edges at other fractions of a pixel).
+void RenderRows(QSvgRenderer& renderer, uchar* pixels, QSize px, qsizetype bytesPerLine, int top, int bottom) {
+    std::memset(pixels + top * bytesPerLine, 0, size_t((bottom - top) * bytesPerLine));
+    QImage rows(pixels, px.width(), px.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&rows);
+    p.setClipRect(QRect(0, top, px.width(), bottom - top));
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
 }
 
 QRectF ReadRect(const QJsonValue& v, const QRectF& fallback) {
@@ -386,12 +399,22 @@ bool KeepsDrawing(const ClipClass& cls, int frame, const QTransform& t, const QR
 
 }  // namespace
 
+int AssetLibrary::BandsFor(QSize px) {
+    return int(std::clamp(qint64(px.width()) * px.height() / kBandPixels, qint64(1), qint64(std::min(kMaxBands, px.height()))));
+}
+
 struct AssetLibrary::Ahead {
     enum State { Queued, Rendering, Rendered, Dropped };
     std::atomic<int> state{Queued};
     std::mutex lock;
     std::condition_variable rendered;
     PictureRequest request;
+    // A picture is rendered in bands of rows, each by the first thread to take it.
+    int bands = 1;
+    std::atomic<int> nextBand{0};
+    std::atomic<int> bandsDone{0};
+    std::once_flag made;
+    uchar* pixels = nullptr;
     // What the rendering makes: a picture, or a frame's drawing with the pictures it rendered.
     QImage image;
     PictureCache::Drawing::Pixels drawing;
@@ -399,22 +422,40 @@ struct AssetLibrary::Ahead {
     // A frame's pictures kept already when it was asked for.
     QHash<QString, QImage> kept;
 
-    // Renders it here unless a thread has started it or it was dropped.
+    // Renders here what no thread has started of it, unless it was dropped.
     void Run(const AssetLibrary& library) {
         int queued = Queued;
-        if (!state.compare_exchange_strong(queued, Rendering)) return;
-        if (request.cls) {
-            drawing = library.DrawFrameApart(request, kept, pictures);
-        } else {
-            // A renderer of this thread's own: the library's renderers belong to the painting.
-            QSvgRenderer renderer(request.file);
-            if (renderer.isValid()) image = RenderPicture(renderer, request.px);
-        }
+        if (!state.compare_exchange_strong(queued, Rendering) && (queued != Rendering || bands == 1)) return;
+        int done = 0;
+        for (int band = nextBand++; band < bands; band = nextBand++, ++done) RenderBand(library, band);
+        if (done == 0 || bandsDone.fetch_add(done) + done < bands) return;
         {
             std::lock_guard<std::mutex> hold(lock);
             state = Rendered;
         }
         rendered.notify_all();
+    }
+
+    void RenderBand(const AssetLibrary& library, int band) {
+        if (request.cls) {
+            drawing = library.DrawFrameApart(request, kept, pictures);
+            return;
+        }
+        // A renderer of this thread's own: the library's renderers belong to the painting.
+        QSvgRenderer renderer(request.file);
+        if (!renderer.isValid()) return;
+        if (bands == 1) {
+            image = RenderPicture(renderer, request.px);
+            return;
+        }
+        // The picture's pixels are made by the first band, and only written to by the others.
+        std::call_once(made, [&] {
+            image = QImage(request.px, QImage::Format_ARGB32_Premultiplied);
+            pixels = image.bits();
+        });
+        if (!pixels) return;
+        const int height = request.px.height();
+        RenderRows(renderer, pixels, request.px, image.bytesPerLine(), height * band / bands, height * (band + 1) / bands);
     }
 };
 
@@ -589,8 +630,9 @@ void AssetLibrary::RenderAhead(const std::vector<PictureRequest>& pictures) cons
     });
     for (const std::shared_ptr<Ahead>& ahead : wanted) {
         const PictureRequest& r = ahead->request;
+        if (!r.cls) ahead->bands = BandsFor(r.px);
         QThreadPool& pool = r.cls && DrawsWords(*r.cls, r.frame) ? wordRenderers_ : renderers_;
-        pool.start([this, ahead] { ahead->Run(*this); });
+        for (int band = 0; band < ahead->bands; ++band) pool.start([this, ahead] { ahead->Run(*this); });
     }
 }
 

@@ -131,6 +131,10 @@ public:
     int PicturesAhead() const { return int(ahead_.size()); }
     // How many frame drawings made ahead the painting has used as they were made.
     int DrawingsTakenAhead() const { return drawingsTaken_; }
+    // Into how many bands of rows a picture of that size rendered ahead is split, each band
+    // rendered on a thread of its own: a page's background alone took as long as all its other
+    // pictures together, and the painting waited for it.
+    static int BandsFor(QSize px);
     // Drops the pictures not started yet and waits for those being rendered: done before the
     // application goes, whose painting machinery the rendering threads use.
     void StopRenderingAhead() const;
@@ -219,6 +223,8 @@ private:
     mutable int drawingsTaken_ = 0;
     // Each thread that renders keeps memory of its own while it lives.
     static constexpr int kRenderThreads = 8;
+    static constexpr qint64 kBandPixels = 256 * 1024;
+    static constexpr int kMaxBands = 4;
     mutable QThreadPool renderers_;
     // Frame drawings with words are made on a few threads of their own: each thread that draws
     // words loads the fonts and keeps glyphs of its own, for as long as it lives.

@@ -34,24 +34,46 @@ protected:
     }
 };
 
-// The pictures of what shows are rendered on other threads, and the painting takes them: the
-// view shows exactly what it shows of a picture it renders itself.
-TEST_F(RenderAhead, APictureRenderedAheadIsTakenByThePaintingAndLooksAsRenderedInPlace) {
+struct AheadPicture {
+    const char* name;
+    double scale;
+    double x, y;  // a large leaf shows its middle, where two bands meet
+    int bands;
+};
+
+class PictureAhead : public RenderAhead, public testing::WithParamInterface<AheadPicture> {};
+
+// The pictures of what shows are rendered on other threads, a large one in bands of rows on
+// several, and the painting takes them: the view shows exactly what it shows of a picture it
+// renders itself.
+TEST_P(PictureAhead, IsTakenByThePaintingAndLooksAsRenderedInPlace) {
+    const auto add = [&](const AssetLibrary& library) {
+        Clip* leaf = AddLeaf(library, GetParam().scale);
+        leaf->SetPosition(GetParam().x, GetParam().y);
+        return leaf;
+    };
     const QImage inPlace = [&] {
         AssetLibrary library;
-        Clip* leaf = AddLeaf(library, 1.13);
+        Clip* leaf = add(library);
         const QImage shown = Screen();
         delete leaf;
         return shown;
     }();
     AssetLibrary library;
-    AddLeaf(library, 1.13);
+    Clip* leaf = add(library);
+    const QSize px = leaf->mapRectToScene(leaf->boundingRect()).size().toSize();
+    ASSERT_EQ(AssetLibrary::BandsFor(px), GetParam().bands);
     root->RenderPicturesAhead(library);
     EXPECT_EQ(library.PicturesAhead(), 1);
     EXPECT_EQ(Screen(), inPlace);
     EXPECT_EQ(library.PicturesAhead(), 0);
     EXPECT_EQ(library.Pictures().Count(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureAhead,
+                         testing::Values(AheadPicture{"Small", 1.13, 30.5, 10.25, 1},
+                                         AheadPicture{"FourBands", 20.1, -543.5, -593.25, 4}),
+                         [](const testing::TestParamInfo<AheadPicture>& info) { return std::string(info.param.name); });
 
 struct Shown {
     const char* name;
