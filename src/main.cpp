@@ -5,8 +5,7 @@
 #include "platform/DeviceClock.h"
 #include "platform/FolderGallery.h"
 #include "platform/ImageCodec.h"
-#include "platform/QtCamera.h"
-#include "platform/QtSoundPlayer.h"
+#include "platform/LoadedMedia.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/Stage.h"
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
     AddressStore address;
     SystemClock clock;
     AppStorage storage(AppStorage::DefaultFolder(), trace);
-    QtSoundPlayer sound;
+    LoadedMedia media(QApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(LoadedMedia::kModuleName));
     // A desktop window opens at a tablet's landscape size, or smaller when the desktop is
     // smaller, and may be resized.
     QSize size(1280, 800);
@@ -64,8 +63,7 @@ int main(int argc, char** argv) {
     SystemRandom random;
     FolderGallery gallery(FolderGallery::DefaultFolder(), clock, trace);
     QtImageCodec images;
-    QtCamera camera;
-    Services services{assets, address, clock, storage, sound, screen, trace, random, gallery, images, camera};
+    Services services{assets, address, clock, storage, media.Sound(), screen, trace, random, gallery, images, media.Cameras()};
 
     Stage stage;
     AppRoot root(services, RouteTable());
@@ -74,6 +72,7 @@ int main(int argc, char** argv) {
     view.setWindowTitle(QStringLiteral("DayTiles"));
     view.resize(size);
     view.show();
+    media.LoadAfterFirstPaint(view.viewport());
     // A geometry given on the command line is the window's from the start, but the view hears
     // of it only once the window system confirms it: the first page is laid out, and its
     // pictures are rendered ahead, at the size it is shown at.

@@ -300,8 +300,6 @@ QString AssetLibrary::Text(const QString& key, const QString& lang) const {
     return it->value(col);
 }
 
-QString AssetLibrary::SoundPath(const QString& name) { return QStringLiteral(":/sounds/%1.wav").arg(name); }
-
 bool AssetLibrary::HasSound(const QString& name) const { return QFile::exists(SoundPath(name)); }
 
 QString AssetLibrary::FontFamilyFor(const QString& lang) {

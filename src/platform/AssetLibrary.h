@@ -105,7 +105,7 @@ public:
 
     // Whether a sound asset of this name is bundled.
     bool HasSound(const QString& name) const;
-    static QString SoundPath(const QString& name);
+    static QString SoundPath(const QString& name) { return QStringLiteral(":/sounds/%1.wav").arg(name); }
 
     // Whether a frame of a class is one unturned picture, which the picture cache keeps at
     // screen scale already: the clip then needs no cache of its own.

@@ -1,6 +1,6 @@
 #include "Harness.h"
 #include "platform/AssetLibrary.h"
-#include "platform/QtSoundPlayer.h"
+#include "media/QtSoundPlayer.h"
 
 #include <QDirIterator>
 #include <QFile>

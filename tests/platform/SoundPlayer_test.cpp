@@ -1,6 +1,6 @@
 #include "RecordingSoundPlayer.h"
 #include "platform/AssetLibrary.h"
-#include "platform/QtSoundPlayer.h"
+#include "media/QtSoundPlayer.h"
 #include "platform/Sound.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "QtSoundPlayer.h"
 
-#include "AssetLibrary.h"
+#include "platform/AssetLibrary.h"
 
 #include <QFile>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Camera.h"
+#include "platform/Camera.h"
 
 #include <QTemporaryDir>
 
