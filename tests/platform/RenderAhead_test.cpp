@@ -36,6 +36,7 @@ protected:
 
 struct AheadPicture {
     const char* name;
+    const char* cls;
     double scale;
     double x, y;  // a large leaf shows its middle, where two bands meet
     int bands;
@@ -45,23 +46,25 @@ class PictureAhead : public RenderAhead, public testing::WithParamInterface<Ahea
 
 // The pictures of what shows are rendered on other threads, a large one in bands of rows on
 // several, and the painting takes them: the view shows exactly what it shows of a picture it
-// renders itself.
+// renders itself, a leaf with its edges or an opaque background.
 TEST_P(PictureAhead, IsTakenByThePaintingAndLooksAsRenderedInPlace) {
     const auto add = [&](const AssetLibrary& library) {
-        Clip* leaf = AddLeaf(library, GetParam().scale);
-        leaf->SetPosition(GetParam().x, GetParam().y);
-        return leaf;
+        auto* clip = new Clip(library, QString::fromLatin1(GetParam().cls));
+        clip->SetScale(GetParam().scale);
+        clip->SetPosition(GetParam().x, GetParam().y);
+        root->AddChild(clip);
+        return clip;
     };
     const QImage inPlace = [&] {
         AssetLibrary library;
-        Clip* leaf = add(library);
+        Clip* clip = add(library);
         const QImage shown = Screen();
-        delete leaf;
+        delete clip;
         return shown;
     }();
     AssetLibrary library;
-    Clip* leaf = add(library);
-    const QSize px = leaf->mapRectToScene(leaf->boundingRect()).size().toSize();
+    Clip* clip = add(library);
+    const QSize px = clip->mapRectToScene(clip->boundingRect()).size().toSize();
     ASSERT_EQ(AssetLibrary::BandsFor(px), GetParam().bands);
     root->RenderPicturesAhead(library);
     EXPECT_EQ(library.PicturesAhead(), 1);
@@ -71,8 +74,10 @@ TEST_P(PictureAhead, IsTakenByThePaintingAndLooksAsRenderedInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureAhead,
-                         testing::Values(AheadPicture{"Small", 1.13, 30.5, 10.25, 1},
-                                         AheadPicture{"FourBands", 20.1, -543.5, -593.25, 4}),
+                         testing::Values(AheadPicture{"Small", "SettingsLeafMaple", 1.13, 30.5, 10.25, 1},
+                                         AheadPicture{"FourBands", "SettingsLeafMaple", 20.1, -543.5, -593.25, 4},
+                                         AheadPicture{"Opaque", "SeasonFall", 0.2, 0.5, -20.25, 1},
+                                         AheadPicture{"OpaqueInBands", "SeasonFall", 1.0, -400.5, -206.25, 3}),
                          [](const testing::TestParamInfo<AheadPicture>& info) { return std::string(info.param.name); });
 
 struct Shown {
