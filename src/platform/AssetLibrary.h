@@ -223,7 +223,7 @@ private:
     mutable int drawingsTaken_ = 0;
     // Each thread that renders keeps memory of its own while it lives.
     static constexpr int kRenderThreads = 8;
-    static constexpr qint64 kBandPixels = 256 * 1024;
+    static constexpr qint64 kBandPixels = 768 * 1024;
     static constexpr int kMaxBands = 4;
     mutable QThreadPool renderers_;
     // Frame drawings with words are made on a few threads of their own: each thread that draws

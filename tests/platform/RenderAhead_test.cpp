@@ -75,9 +75,9 @@ TEST_P(PictureAhead, IsTakenByThePaintingAndLooksAsRenderedInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureAhead,
                          testing::Values(AheadPicture{"Small", "SettingsLeafMaple", 1.13, 30.5, 10.25, 1},
-                                         AheadPicture{"FourBands", "SettingsLeafMaple", 20.1, -543.5, -593.25, 4},
+                                         AheadPicture{"ThreeBands", "SettingsLeafMaple", 21.5, -588.5, -408.25, 3},
                                          AheadPicture{"Opaque", "SeasonFall", 0.2, 0.5, -20.25, 1},
-                                         AheadPicture{"OpaqueInBands", "SeasonFall", 1.0, -400.5, -206.25, 3}),
+                                         AheadPicture{"OpaqueInBands", "SeasonFall", 1.6, -700.5, -564.25, 2}),
                          [](const testing::TestParamInfo<AheadPicture>& info) { return std::string(info.param.name); });
 
 struct Shown {
