@@ -572,7 +572,8 @@ void AssetLibrary::PicturesOf(const ClipClass& cls, int frame, const QTransform&
     if (frame < 1 || frame > static_cast<int>(cls.frames.size())) return;
     if (KeepsDrawing(cls, frame, t, area)) {
         const QSize px = PictureCache::Drawing::PixelsFor(t, ratio, area);
-        if (pictures_.Contains(FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio, px))) return;
+        // Counted as used on this visit, so the room made for the page's other drawings keeps it.
+        if (pictures_.Find(FrameKey(cls.name, frame, t.m11() * ratio, t.m22() * ratio, px))) return;
         if (keepsDrawing && !WordsOverALargePicture(cls, frame, ScaleX(t) * ratio, ScaleY(t) * ratio)) {
             out.push_back({QString(), px, &cls, frame, t, ratio, area, hints});
             return;
@@ -598,7 +599,7 @@ void AssetLibrary::RenderAhead(const std::vector<PictureRequest>& pictures) cons
         const QString key = r.cls ? FrameKey(r.cls->name, r.frame, r.transform.m11() * r.ratio,
                                              r.transform.m22() * r.ratio, r.px)
                                   : PictureKey(r.file, r.px);
-        if (ahead_.contains(key) || pictures_.Contains(key)) continue;
+        if (ahead_.contains(key) || pictures_.Find(key)) continue;
         auto ahead = std::make_shared<Ahead>();
         ahead->request = r;
         ahead_.insert(key, ahead);

@@ -119,13 +119,17 @@ public:
     // render hints on a surface of this pixel ratio: the drawing PaintFrameCached keeps of it,
     // when the painting will keep one (`keepsDrawing`) and it draws no words over a picture that
     // fills much of a screen, else its pictures at the sizes PaintSvg renders them. Nothing when
-    // the frame's drawing is kept already, since the painting then only blits it.
+    // the frame's drawing is kept already, since the painting then only blits it; that drawing
+    // counts as used on this visit, so that the room made for the page's other drawings is never
+    // made by dropping it.
     void PicturesOf(const ClipClass& cls, int frame, const QTransform& t, double ratio, const QRectF& area,
                     QPainter::RenderHints hints, bool keepsDrawing, std::vector<PictureRequest>& out) const;
     // Renders the pictures and frame drawings that are not kept yet, each on a thread of the
     // library's own pool, largest first, while the page that shows them is laid out and its window
     // made ready. The painting that needs one takes it from there, waiting for it if its thread
     // has started, rendering it itself if not. What is not taken by the next call is dropped then.
+    // The pictures asked for that are kept already count as used on this visit, as PicturesOf's
+    // drawings do.
     void RenderAhead(const std::vector<PictureRequest>& pictures) const;
     // The pictures rendered ahead, or being rendered, that no painting has taken yet.
     int PicturesAhead() const { return int(ahead_.size()); }

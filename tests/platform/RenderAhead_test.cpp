@@ -150,6 +150,50 @@ TEST_F(RenderAhead, MakesRoomInTheCacheBeforeRendering) {
     EXPECT_LE(cache.Used(), cache.Limit());
 }
 
+class RenderAheadKeeps : public RenderAhead, public testing::WithParamInterface<const char*> {};
+
+// A page visited again asks ahead for what it does not keep: the room made for that is never made
+// by dropping a picture or frame drawing the page keeps already, however long ago it was used.
+TEST_P(RenderAheadKeeps, WhatThePageKeepsWhenMakingRoomForTheRest) {
+    // The bytes of a leaf at scale 1.
+    const qint64 unit = [&] {
+        AssetLibrary one;
+        Clip* leaf = AddLeaf(one, 1.0);
+        Screen();
+        delete leaf;
+        return one.Pictures().Used();
+    }();
+    ASSERT_GT(unit, 0);
+    AssetLibrary library;
+    const PictureCache& cache = library.Pictures();
+    auto* kept = new Clip(library, QString::fromLatin1(GetParam()));
+    kept->SetScale(0.9);
+    kept->SetPosition(20.25, 10.5);
+    root->AddChild(kept);
+    Screen();
+    const int keptCount = cache.Count();
+    ASSERT_GT(keptCount, 0);
+    // Pages without it fill most of the cache after it.
+    kept->SetVisible(false);
+    for (double scale = 3.01; cache.Used() < cache.Limit() * 3 / 4; scale += 0.5) {
+        library.BeginVisit();
+        Clip* leaf = AddLeaf(library, scale);
+        Screen();
+        delete leaf;
+    }
+    ASSERT_GT(cache.Count(), keptCount + 1);
+    // Its page again, with a new picture of two fifths of the cache.
+    library.BeginVisit();
+    kept->SetVisible(true);
+    AddLeaf(library, std::sqrt(0.4 * double(cache.Limit()) / double(unit)));
+    root->RenderPicturesAhead(library);
+    const qint64 drawn = cache.Drawn();
+    Screen();
+    EXPECT_EQ(cache.Drawn(), drawn + 1) << "only the new picture is drawn; what the page kept is blitted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, RenderAheadKeeps, testing::Values("SettingsLeafMaple", "CameraButton"));
+
 }  // namespace
 
 namespace {
