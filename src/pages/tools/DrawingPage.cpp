@@ -204,6 +204,7 @@ void DrawingPage::DrawStoredDrawing() {
     const size_t rowBytes = size_t(std::min(stored.width(), boardbitmapdata.width())) * sizeof(QRgb);
     for (int y = 0; y < rows; ++y) std::memcpy(boardbitmapdata.scanLine(y), stored.constScanLine(y), rowBytes);
     BoardChanged();
+    if (stored.size() == boardbitmapdata.size()) storedKey_ = boardbitmapdata.cacheKey();
 }
 
 void DrawingPage::BoardChanged(const QRect& rect) {
@@ -374,7 +375,9 @@ void DrawingPage::GoBack() {
     // of the last visit; the child still leaves, since the board has no other way out.
     // A stored drawing that could not be read is kept as it is rather than replaced by a board
     // that never showed it.
+    // A board left as it was read needs no encoding, the longest part of leaving.
     if (storedUnreadable_) services_.trace.Line(QStringLiteral("kept the stored drawing that could not be read"));
+    else if (storedKey_ != 0 && boardbitmapdata.cacheKey() == storedKey_) {}
     else if (boardbitmapdata.save(&buffer, "PNG")) services_.storage.Write(QString::fromLatin1(kNotepadImage), png);
     else services_.trace.Line(QStringLiteral("could not encode the drawing"));
     services_.address.Set(QStringLiteral("page01b?") + services_.address.QueryString());

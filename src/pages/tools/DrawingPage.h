@@ -106,6 +106,9 @@ public:
     bool mousedown = false;
     // The stored drawing is there but the device refused to read it: it is not stored over.
     bool storedUnreadable_ = false;
+    // The board as read whole from the stored drawing, which holds it already while the board's
+    // pixels stay as they are (any change to them changes the key): leaving stores nothing.
+    qint64 storedKey_ = 0;
     double lastpositionx = 0;
     double lastpositiony = 0;
     FilledRect* backgroundsprite = nullptr;

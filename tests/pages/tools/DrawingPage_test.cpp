@@ -380,6 +380,47 @@ TEST_F(DrawingBoard, BackWithAnEmptyBoardStoresAFullyTransparentPicture) {
         for (int x = 0; x < stored.width(); x += 7) ASSERT_EQ(stored.pixel(x, y), 0u) << x << "," << y;
 }
 
+// Leaving a board as it was read keeps the stored file as it is; a board changed in any way, or
+// read from a picture of another size, is stored anew.
+TEST_F(DrawingBoard, BackStoresTheBoardOnlyWhenItIsNotTheStoredDrawing) {
+    Open();
+    const QSize board = page->BoardSize();
+    QImage drawing(board, QImage::Format_ARGB32);
+    drawing.fill(Qt::transparent);
+    drawing.setPixel(5, 6, qRgba(200, 10, 30, 77));
+    struct Case {
+        const char* name;
+        QSize size;
+        bool drawOn;
+        bool storedAnew;
+    };
+    for (const Case& c : {Case{"left as read", board, false, false}, Case{"drawn on", board, true, true},
+                          Case{"of another size", board + QSize(3, 0), false, true}}) {
+        SCOPED_TRACE(c.name);
+        QImage picture(c.size, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        picture.setPixel(5, 6, qRgba(200, 10, 30, 77));
+        // Stored without compression: the app's own encoding of the same pixels is smaller.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG", 100));
+        QFile f(QDir(folder.path()).filePath(DrawingPage::kNotepadImage));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png);
+        f.close();
+        Open();
+        if (c.drawOn) Stroke({20, 30}, {300, 400});
+        Tap("back");
+        ASSERT_EQ(h->PageClass(), "Page01B");
+        EXPECT_EQ(*h->Storage().Read(DrawingPage::kNotepadImage) != png, c.storedAnew);
+        const QImage stored = Stored().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(stored.size(), board);
+        EXPECT_EQ(stored.pixel(5, 6), drawing.pixel(5, 6));
+        EXPECT_TRUE(h->Traces().Lines().isEmpty());
+    }
+}
+
 TEST_F(DrawingBoard, AStoredPictureOfAnotherSizeIsDrawnUnscaledFromTheCorner) {
     for (const QSize size : {QSize(2000, 2000), QSize(40, 30)}) {
         SCOPED_TRACE(size.width());
