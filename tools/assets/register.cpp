@@ -17,7 +17,10 @@ int qCleanupResources_assets()
 }
 
 namespace {
+// Unregistered as the program ends, before Qt's list of resources goes, which would otherwise
+// leave the registration's entry unreachable.
 const struct Registration {
     Registration() { qInitResources_assets(); }
+    ~Registration() { qCleanupResources_assets(); }
 } registration;
 }
