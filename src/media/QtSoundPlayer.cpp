@@ -25,11 +25,6 @@ private:
     quint64 generation_;
 };
 
-class SilentChannel : public SoundChannel {
-public:
-    void Stop() override {}
-};
-
 quint64 g_generation = 0;
 
 }  // namespace

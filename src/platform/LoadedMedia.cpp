@@ -7,15 +7,6 @@
 
 #include <dlfcn.h>
 
-namespace {
-
-class SilentChannel : public SoundChannel {
-public:
-    void Stop() override {}
-};
-
-}  // namespace
-
 LoadedMedia::LoadedMedia(QString modulePath) : path_(std::move(modulePath)) {}
 
 LoadedMedia::~LoadedMedia() = default;

@@ -10,6 +10,12 @@ public:
     virtual void Stop() = 0;
 };
 
+// What plays nothing: an unknown name, or no player to play it.
+class SilentChannel : public SoundChannel {
+public:
+    void Stop() override {}
+};
+
 // Plays library sounds by name. A sound belongs to the player, not to the page that started it,
 // so it plays to its end after its page is gone. An unknown name or a missing audio device
 // plays nothing and is never an error.
