@@ -1,6 +1,7 @@
 #include "Stage.h"
 
 #include "Clip.h"
+#include "SwingLayer.h"
 #include "VeilBackdrop.h"
 
 Stage::Stage(QObject* parent) : QGraphicsScene(parent) {
@@ -44,9 +45,11 @@ bool Stage::StillCovers(const CoverNote& note) const {
     if (!clip || clip->scene() != this || !clip->isVisible() || clip->effectiveOpacity() < 1 ||
         clip->CurrentFrame() != note.frame || clip->sceneTransform() != note.at)
         return false;
-    // A veil's cover draws its group as it stands wherever the background is drawn.
+    // A veil's cover draws its group as it stands wherever the background is drawn; a swing
+    // layer's cover too, but where the layer's opaque still picture is blitted over the paint.
     for (const QGraphicsItem* i = clip; i; i = i->parentItem())
-        if ((i->graphicsEffect() && !VeilBackdrop::IsCover(i->graphicsEffect())) ||
+        if ((i->graphicsEffect() && !VeilBackdrop::IsCover(i->graphicsEffect()) &&
+             !SwingLayer::IsCover(i->graphicsEffect())) ||
             (i != clip && (i->flags() & QGraphicsItem::ItemClipsChildrenToShape)))
             return false;
     return true;

@@ -193,6 +193,8 @@ void SwingLayer::GiveUpStill() {
     still_ = QImage();
 }
 
+bool SwingLayer::IsCover(const QGraphicsEffect* effect) { return dynamic_cast<const StillCover*>(effect); }
+
 bool SwingLayer::PaintInside(QPainter* painter) const {
     if (!HoldsStill() || !painter) return false;
     const QPaintEngine* engine = painter->paintEngine();

@@ -1,11 +1,13 @@
 #include "platform/AssetLibrary.h"
 #include "platform/Clip.h"
 #include "platform/FilledRect.h"
+#include "platform/SwingLayer.h"
 #include "platform/VeilBackdrop.h"
 #include "platform/Tweener.h"
 #include "Harness.h"
 #include "ViewedStage.h"
 
+#include <QBackingStore>
 #include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
@@ -100,6 +102,38 @@ TEST_F(ViewCover, APictureBeneathAFadingVeilStillCovers) {
     }
     EXPECT_EQ(stage->Backdrop()->Drawings(), 1);
     Tweener::KillTweensOf(veil);
+}
+
+// A pendulum swinging over the background, its still picture blitted beneath it: the background
+// still covers the view there (the view's own fill beneath it is not drawn on every frame), and
+// the window shows what the stage draws, frame by frame.
+TEST_F(ViewCover, APictureBeneathASwingingPendulumStillCovers) {
+    view->show();
+    auto* pendulum = new Clip(Harness::Assets(), QStringLiteral("HorlogePendulum"));
+    pendulum->SetPosition(60, 20);
+    group->AddChild(pendulum);
+    const QRectF travel = pendulum->mapRectToParent(pendulum->boundingRect()).adjusted(-6, -1, 6, 1);
+    auto* layer = new SwingLayer({pendulum}, travel);
+    ASSERT_EQ(Screen(), Drawn());
+    ASSERT_TRUE(layer->HoldsStill());
+    const QRegion before = stage->Cover(view->viewport());
+    ASSERT_FALSE(before.isEmpty());
+    const auto shown = [&] {
+        ProcessEvents();
+        const auto* device = static_cast<QImage*>(view->backingStore()->paintDevice());
+        return device->copy(QRect(QPoint(), kScreen)).convertToFormat(QImage::Format_RGB32);
+    };
+    int stills = -1;
+    for (const double offset : {1.5, 3.0, 4.5, 2.0, -1.0, -4.5, 0.0}) {
+        pendulum->SetX(60 + offset);
+        layer->Changed();
+        Play(1);
+        EXPECT_EQ(stage->Cover(view->viewport()), before) << "at " << offset;
+        EXPECT_EQ(shown(), Drawn()) << "at " << offset;
+        if (stills < 0) stills = layer->StillDrawings();
+    }
+    EXPECT_TRUE(layer->HoldsStill());
+    EXPECT_EQ(layer->StillDrawings(), stills);
 }
 
 struct Change {
