@@ -9,7 +9,8 @@
 // in its heap, growing with every tour, and its fresh pages read as clear. Every page is handed
 // over at once: a painter blends over what is there, so a page first touched by a drawing was
 // faulted in twice, read as the shared zero page and then copied to be written, each fault
-// flushing it from the other threads' view of the mapping.
+// flushing it from the other threads' view of the mapping. A large image is given huge pages
+// where the system has them.
 class MappedPixels {
 public:
     // A clear image in memory of its own, with the mapping it lies in when asked for; null where
