@@ -1,5 +1,7 @@
 #include "AssetLibrary.h"
 
+#include "MappedPixels.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,9 +42,22 @@ QString FrameKey(const QString& cls, int frame, double sx, double sy, QSize px) 
            QString::number(sy, 'g', 8) % u':' % QString::number(px.width()) % u'x' % QString::number(px.height());
 }
 
+// A clear picture of this size. A large one takes memory mapped for it, which reads as clear
+// already and goes back to the system with the picture; a small one comes from the heap.
+QImage ClearPicture(QSize px, bool* cleared = nullptr) {
+    constexpr qint64 kMappedBytes = qint64(2) << 20;
+    QImage image;
+    if (qint64(px.width()) * px.height() * 4 >= kMappedBytes)
+        image = MappedPixels::Image(px, QImage::Format_ARGB32_Premultiplied);
+    const bool mapped = !image.isNull();
+    if (!mapped) image = QImage(px, QImage::Format_ARGB32_Premultiplied);
+    if (cleared) *cleared = mapped;
+    else if (!mapped) image.fill(Qt::transparent);
+    return image;
+}
+
 QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
-    QImage image(px, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = ClearPicture(px);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(px)));
@@ -53,8 +68,9 @@ QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
 // Renders the rows [top, bottom) of a picture into its pixels. The painter covers the whole
 // picture and is clipped to the rows: each pixel is computed as for the picture rendered whole
 // (a translated painter would start gradients and edges at other fractions of a pixel).
-void RenderRows(QSvgRenderer& renderer, uchar* pixels, QSize px, qsizetype bytesPerLine, int top, int bottom) {
-    std::memset(pixels + top * bytesPerLine, 0, size_t((bottom - top) * bytesPerLine));
+void RenderRows(QSvgRenderer& renderer, uchar* pixels, QSize px, qsizetype bytesPerLine, int top, int bottom,
+                bool cleared) {
+    if (!cleared) std::memset(pixels + top * bytesPerLine, 0, size_t((bottom - top) * bytesPerLine));
     QImage rows(pixels, px.width(), px.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&rows);
     p.setClipRect(QRect(0, top, px.width(), bottom - top));
@@ -413,6 +429,7 @@ struct AssetLibrary::Ahead {
     std::atomic<int> bandsDone{0};
     std::once_flag made;
     uchar* pixels = nullptr;
+    bool cleared = false;  // the pixels read as clear already
     // What the rendering makes: a picture, or a frame's drawing with the pictures it rendered.
     QImage image;
     PictureCache::Drawing::Pixels drawing;
@@ -448,12 +465,13 @@ struct AssetLibrary::Ahead {
         }
         // The picture's pixels are made by the first band, and only written to by the others.
         std::call_once(made, [&] {
-            image = QImage(request.px, QImage::Format_ARGB32_Premultiplied);
+            image = ClearPicture(request.px, &cleared);
             pixels = image.bits();
         });
         if (!pixels) return;
         const int height = request.px.height();
-        RenderRows(renderer, pixels, request.px, image.bytesPerLine(), height * band / bands, height * (band + 1) / bands);
+        RenderRows(renderer, pixels, request.px, image.bytesPerLine(), height * band / bands, height * (band + 1) / bands,
+                   cleared);
     }
 };
 
