@@ -8,12 +8,14 @@
 
 namespace {
 
-// Maps `bytes` of fresh memory, every page handed over at once. A mapping of several huge pages
-// (2 MB each) starts on one and asks for them: a screen's picture is then eight pages to clear
-// and map instead of four thousand, which costs a fifth of the time to take and to give back.
-void* MapPopulated(size_t bytes) {
+constexpr size_t kHuge = size_t(2) << 20;
+
+// Maps `bytes` of fresh memory, every page handed over at once unless `now` is false. A mapping
+// of several huge pages (2 MB each) starts on one and asks for them: a screen's picture is then
+// eight pages to clear and map instead of four thousand, which costs a fifth of the time to take
+// and to give back.
+void* Map(size_t bytes, bool now) {
 #if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
-    constexpr size_t kHuge = size_t(2) << 20;
     if (bytes >= 2 * kHuge) {
         void* spare = mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (spare != MAP_FAILED) {
@@ -23,25 +25,26 @@ void* MapPopulated(size_t bytes) {
             if (at > from) munmap(from, size_t(at - from));
             if (from + bytes + kHuge > at + bytes) munmap(at + bytes, size_t(from + bytes + kHuge - (at + bytes)));
             madvise(at, bytes, MADV_HUGEPAGE);
-            if (madvise(at, bytes, MADV_POPULATE_WRITE) == 0) return at;
+            if (!now || madvise(at, bytes, MADV_POPULATE_WRITE) == 0) return at;
             // A system without either advice: the mapping is made as below.
             munmap(at, bytes);
         }
     }
 #endif
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (now ? MAP_POPULATE : 0),
+                      -1, 0);
     return data == MAP_FAILED ? nullptr : data;
 }
 
 }  // namespace
 #endif
 
-QImage MappedPixels::Image(QSize size, QImage::Format format, MappedPixels** mapping) {
+QImage MappedPixels::Image(QSize size, QImage::Format format, MappedPixels** mapping, Pages pages) {
     if (mapping) *mapping = nullptr;
 #ifdef Q_OS_UNIX
     const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
     if (bytes == 0 || QImage::toPixelFormat(format).bitsPerPixel() != 32) return QImage();
-    void* data = MapPopulated(bytes);
+    void* data = Map(bytes, pages == Pages::Now);
     if (!data) return QImage();
     auto* m = new MappedPixels(static_cast<uchar*>(data), bytes);
     if (mapping) *mapping = m;
@@ -50,6 +53,18 @@ QImage MappedPixels::Image(QSize size, QImage::Format format, MappedPixels** map
     Q_UNUSED(size);
     Q_UNUSED(format);
     return QImage();
+#endif
+}
+
+void MappedPixels::Populate(uchar* from, size_t bytes) {
+#if defined(Q_OS_UNIX) && defined(MADV_POPULATE_WRITE)
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + bytes + page - 1) & ~(page - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(bytes);
 #endif
 }
 

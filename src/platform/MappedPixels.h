@@ -13,9 +13,15 @@
 // where the system has them.
 class MappedPixels {
 public:
+    // When the pages are handed over: all at once, or part by part as the threads that draw the
+    // parts ask for theirs (Populate), so that no one thread maps the whole image first.
+    enum class Pages { Now, ByParts };
     // A clear image in memory of its own, with the mapping it lies in when asked for; null where
     // the system has none to give.
-    static QImage Image(QSize size, QImage::Format format, MappedPixels** mapping = nullptr);
+    static QImage Image(QSize size, QImage::Format format, MappedPixels** mapping = nullptr,
+                        Pages pages = Pages::Now);
+    // Hands over at once the pages of the given bytes of an image made with Pages::ByParts.
+    static void Populate(uchar* from, size_t bytes);
 
     uchar* Data() const { return data_; }
     // Another image over the mapping's pixels from `at`, which keeps them mapped while it lives.
