@@ -1,9 +1,18 @@
 #pragma once
 
+#include <QGraphicsEffect>
 #include <QGraphicsItem>
 #include <QList>
 #include <QPair>
 #include <QPointer>
+
+// The effect a layer that draws items its own way puts on each of them: it draws the item as it
+// stands, or nothing where the layer puts its own picture of what lies there on the screen. A
+// picture that covers the view keeps covering it under such an effect.
+class ItemCover : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+};
 
 // One cover effect on each of a set of items, as a layer drawing them its own way needs.
 // `Effect` is a QGraphicsEffect with Release(), which cuts it off from its owner before Qt

@@ -1,7 +1,7 @@
 #include "Stage.h"
 
 #include "Clip.h"
-#include "SwingLayer.h"
+#include "CoverSet.h"
 #include "VeilBackdrop.h"
 
 Stage::Stage(QObject* parent) : QGraphicsScene(parent) {
@@ -45,11 +45,10 @@ bool Stage::StillCovers(const CoverNote& note) const {
     if (!clip || clip->scene() != this || !clip->isVisible() || clip->effectiveOpacity() < 1 ||
         clip->CurrentFrame() != note.frame || clip->sceneTransform() != note.at)
         return false;
-    // A veil's cover draws its group as it stands wherever the background is drawn; a swing
-    // layer's cover too, but where the layer's opaque still picture is blitted over the paint.
+    // A layer's cover (a veil's, a swing layer's) draws its item as it stands wherever the
+    // layer's own picture does not stand in for it.
     for (const QGraphicsItem* i = clip; i; i = i->parentItem())
-        if ((i->graphicsEffect() && !VeilBackdrop::IsCover(i->graphicsEffect()) &&
-             !SwingLayer::IsCover(i->graphicsEffect())) ||
+        if ((i->graphicsEffect() && !dynamic_cast<const ItemCover*>(i->graphicsEffect())) ||
             (i != clip && (i->flags() & QGraphicsItem::ItemClipsChildrenToShape)))
             return false;
     return true;

@@ -13,7 +13,7 @@
 
 // Put on each sibling beneath the parts: draws nothing where the layer's still picture shows,
 // and tells the layer when something inside the sibling changed.
-class StillCover : public QGraphicsEffect {
+class StillCover : public ItemCover {
 public:
     explicit StillCover(SwingLayer* owner) : owner_(owner) {}
     void Release() { owner_ = nullptr; }
@@ -192,8 +192,6 @@ void SwingLayer::GiveUpStill() {
     covers_.Clear();
     still_ = QImage();
 }
-
-bool SwingLayer::IsCover(const QGraphicsEffect* effect) { return dynamic_cast<const StillCover*>(effect); }
 
 bool SwingLayer::PaintInside(QPainter* painter) const {
     if (!HoldsStill() || !painter) return false;

@@ -39,9 +39,6 @@ public:
     int StillDrawings() const { return stillDrawings_; }
     // The owner moved or changed a part: what changes on the screen is drawn again.
     void Changed();
-    // Whether the effect is a layer's cover of a sibling beneath the parts: it draws the sibling
-    // as it stands, but where the layer blits its opaque still picture over the paint.
-    static bool IsCover(const QGraphicsEffect* effect);
 
     QRectF boundingRect() const override { return travel_ + margin_; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -19,7 +19,7 @@
 // Put on each group beneath a veil: draws nothing while the backdrop's picture shows, draws the
 // group into the picture as well as onto the screen while the picture is drawn, and tells the
 // backdrop when something inside the group changed.
-class CoverEffect : public QGraphicsEffect {
+class CoverEffect : public ItemCover {
 public:
     explicit CoverEffect(VeilBackdrop* owner) : owner_(owner) {}
 
@@ -103,8 +103,6 @@ VeilBackdrop::~VeilBackdrop() {
     Uncover();
     Unlift();
 }
-
-bool VeilBackdrop::IsCover(const QGraphicsEffect* effect) { return dynamic_cast<const CoverEffect*>(effect); }
 
 bool VeilBackdrop::Marked() const { return mark_ && veil_ && veil_->graphicsEffect() == mark_; }
 

@@ -53,9 +53,6 @@ public:
     bool Holds() const { return !picture_.isNull() && !stale_; }
     // The groups above the veil drawn as one layer each for this fade.
     QList<QGraphicsItem*> Layered() const;
-    // Whether the effect is a backdrop's cover of a group: it draws the group as it stands
-    // wherever the view draws its background itself.
-    static bool IsCover(const QGraphicsEffect* effect);
     // Whether the painter draws the picture now.
     bool Records(const QPainter* painter) const { return recorder_ && painter == recorder_; }
 
