@@ -24,7 +24,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 #include <fontconfig/fontconfig.h>
 
@@ -45,15 +44,12 @@ QString FrameKey(const QString& cls, int frame, double sx, double sy, QSize px) 
 // A clear picture of this size. A large one takes memory mapped for it, which reads as clear
 // already and goes back to the system with the picture; a small one comes from the heap.
 // Pages::ByParts: the threads that render its bands map their own rows.
-QImage ClearPicture(QSize px, bool* cleared = nullptr, MappedPixels::Pages pages = MappedPixels::Pages::Now) {
+QImage ClearPicture(QSize px, MappedPixels::Pages pages = MappedPixels::Pages::Now) {
     constexpr qint64 kMappedBytes = qint64(2) << 20;
-    QImage image;
     if (qint64(px.width()) * px.height() * 4 >= kMappedBytes)
-        image = MappedPixels::Image(px, QImage::Format_ARGB32_Premultiplied, nullptr, pages);
-    const bool mapped = !image.isNull();
-    if (!mapped) image = QImage(px, QImage::Format_ARGB32_Premultiplied);
-    if (cleared) *cleared = mapped;
-    else if (!mapped) image.fill(Qt::transparent);
+        return MappedPixels::ClearImage(px, QImage::Format_ARGB32_Premultiplied, nullptr, pages);
+    QImage image(px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     return image;
 }
 
@@ -66,14 +62,12 @@ QImage RenderPicture(QSvgRenderer& renderer, QSize px) {
     return image;
 }
 
-// Renders the rows [top, bottom) of a picture into its pixels. The painter covers the whole
-// picture and is clipped to the rows: each pixel is computed as for the picture rendered whole
-// (a translated painter would start gradients and edges at other fractions of a pixel).
-// cleared: the pixels are mapped memory that reads as clear; the rows' pages are mapped here.
-void RenderRows(QSvgRenderer& renderer, uchar* pixels, QSize px, qsizetype bytesPerLine, int top, int bottom,
-                bool cleared) {
-    if (cleared) MappedPixels::Populate(pixels + top * bytesPerLine, size_t((bottom - top) * bytesPerLine));
-    else std::memset(pixels + top * bytesPerLine, 0, size_t((bottom - top) * bytesPerLine));
+// Renders the rows [top, bottom) of a clear picture's pixels (a ClearPicture by parts), whose
+// pages it maps first. The painter covers the whole picture and is clipped to the rows: each
+// pixel is computed as for the picture rendered whole (a translated painter would start
+// gradients and edges at other fractions of a pixel).
+void RenderRows(QSvgRenderer& renderer, uchar* pixels, QSize px, qsizetype bytesPerLine, int top, int bottom) {
+    MappedPixels::Populate(pixels + top * bytesPerLine, size_t((bottom - top) * bytesPerLine));
     QImage rows(pixels, px.width(), px.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&rows);
     p.setClipRect(QRect(0, top, px.width(), bottom - top));
@@ -432,7 +426,6 @@ struct AssetLibrary::Ahead {
     std::atomic<int> bandsDone{0};
     std::once_flag made;
     uchar* pixels = nullptr;
-    bool cleared = false;  // the pixels read as clear already
     // What the rendering makes: a picture, or a frame's drawing with the pictures it rendered.
     QImage image;
     PictureCache::Drawing::Pixels drawing;
@@ -468,13 +461,12 @@ struct AssetLibrary::Ahead {
         }
         // The picture's pixels are made by the first band, and only written to by the others.
         std::call_once(made, [&] {
-            image = ClearPicture(request.px, &cleared, MappedPixels::Pages::ByParts);
+            image = ClearPicture(request.px, MappedPixels::Pages::ByParts);
             pixels = image.bits();
         });
         if (!pixels) return;
         const int height = request.px.height();
-        RenderRows(renderer, pixels, request.px, image.bytesPerLine(), height * band / bands, height * (band + 1) / bands,
-                   cleared);
+        RenderRows(renderer, pixels, request.px, image.bytesPerLine(), height * band / bands, height * (band + 1) / bands);
     }
 };
 

@@ -56,6 +56,15 @@ QImage MappedPixels::Image(QSize size, QImage::Format format, MappedPixels** map
 #endif
 }
 
+QImage MappedPixels::ClearImage(QSize size, QImage::Format format, MappedPixels** mapping, Pages pages) {
+    QImage image = Image(size, format, mapping, pages);
+    if (image.isNull()) {
+        image = QImage(size, format);
+        image.fill(0);
+    }
+    return image;
+}
+
 void MappedPixels::Populate(uchar* from, size_t bytes) {
 #if defined(Q_OS_UNIX) && defined(MADV_POPULATE_WRITE)
     const auto page = uintptr_t(sysconf(_SC_PAGESIZE));

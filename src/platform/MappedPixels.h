@@ -20,7 +20,12 @@ public:
     // the system has none to give.
     static QImage Image(QSize size, QImage::Format format, MappedPixels** mapping = nullptr,
                         Pages pages = Pages::Now);
-    // Hands over at once the pages of the given bytes of an image made with Pages::ByParts.
+    // A clear image: as Image makes it where the system gives the memory, else from the heap,
+    // filled (and then with no mapping).
+    static QImage ClearImage(QSize size, QImage::Format format, MappedPixels** mapping = nullptr,
+                             Pages pages = Pages::Now);
+    // Hands over at once the pages of the given bytes of an image made with Pages::ByParts; of
+    // any other image, whose pages are all there, it changes nothing.
     static void Populate(uchar* from, size_t bytes);
 
     uchar* Data() const { return data_; }

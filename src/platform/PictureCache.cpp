@@ -133,9 +133,9 @@ PictureCache::Drawing::Pixels PictureCache::Drawing::Draw(const QTransform& worl
     const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
     MappedPixels* mapping = nullptr;
     QImage image;
-    if (keep == Keep::WhatShows)
-        image = MappedPixels::Image(PixelsFor(world, ratio, area), QImage::Format_ARGB32_Premultiplied, &mapping);
-    if (image.isNull()) {
+    if (keep == Keep::WhatShows) {
+        image = MappedPixels::ClearImage(PixelsFor(world, ratio, area), QImage::Format_ARGB32_Premultiplied, &mapping);
+    } else {
         image = QImage(PixelsFor(world, ratio, area), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
     }

@@ -300,8 +300,7 @@ void VeilBackdrop::BeginPaint(QWidget* viewport, const QRegion& region, QPainter
     picture_ = QImage();
     // Written whole at once: its pages are handed over together, not faulted in one by one (a
     // screen's picture is four thousand pages, which cost more than the drawing into it).
-    picture_ = MappedPixels::Image(size, QImage::Format_RGB32);
-    if (picture_.isNull()) picture_ = QImage(size, QImage::Format_RGB32);
+    picture_ = MappedPixels::ClearImage(size, QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     hints_ = hints;
     record_ = true;
