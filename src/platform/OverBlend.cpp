@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-// The constant-colour row is the veil's whole frame: eight pixels at a time in the compiler's
-// vector types, with a second build of it for AVX2 picked at load time where the CPU has it.
+// Both rows go eight pixels at a time in the compiler's vector types, with a second build of
+// each for AVX2 picked at load time where the CPU has it.
 // GCC only: clang 14 leaves the load-time pick of a class member undefined at link time.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
@@ -32,6 +32,23 @@ inline quint32 Over(quint32 under, quint32 over, quint32 alpha) {
     return s + ByteMul(under, 255 - (s >> 24));
 }
 
+#if defined(__GNUC__)
+typedef quint32 Pixels __attribute__((vector_size(32)));
+typedef quint16 Channels __attribute__((vector_size(32)));
+
+// ByteMul of eight pixels: two channels of each pixel in 16-bit lanes at a time, as Qt's own
+// vector blits do. factor holds each pixel's factor in both of its lanes. (By reference: a
+// vector passed by value would be passed apart in the AVX2 build and the other.)
+inline void Scale(Pixels& out, const Pixels& x, const Channels& factor, const Pixels& mask) {
+    const Channels half = Channels{} + quint16(0x80);
+    Channels rb = Channels(x & mask) * factor;
+    Channels ag = Channels((x >> 8) & mask) * factor;
+    rb = (rb + (rb >> 8) + half) >> 8;
+    ag = (ag + (ag >> 8) + half) >> 8;
+    out = (Pixels(rb) & mask) | ((Pixels(ag) & mask) << 8);
+}
+#endif
+
 }  // namespace
 
 int OverBlend::Alpha(double opacity) {
@@ -40,8 +57,26 @@ int OverBlend::Alpha(double opacity) {
     return (steps * 255) >> 8;
 }
 
+OVERBLEND_CLONES
 void OverBlend::Row(quint32* to, const quint32* under, const quint32* over, int count, int alpha) {
-    for (int i = 0; i < count; ++i) to[i] = Over(under[i], over[i], quint32(alpha));
+    int i = 0;
+#if defined(__GNUC__)
+    const Channels factor = Channels{} + quint16(alpha);
+    const Pixels mask = Pixels{} + quint32(0x00ff00ff);
+    for (; i + 8 <= count; i += 8) {
+        Pixels o, u;
+        std::memcpy(&o, over + i, sizeof o);
+        std::memcpy(&u, under + i, sizeof u);
+        // The picture's pixels faded, then what shows of those beneath through them.
+        Pixels s, beneath;
+        Scale(s, o, factor, mask);
+        const Pixels keep = (Pixels{} + 255u) - (s >> 24);
+        Scale(beneath, u, Channels(keep | (keep << 16)), mask);
+        const Pixels out = s + beneath;
+        std::memcpy(to + i, &out, sizeof out);
+    }
+#endif
+    for (; i < count; ++i) to[i] = Over(under[i], over[i], quint32(alpha));
 }
 
 OVERBLEND_CLONES
@@ -50,21 +85,15 @@ void OverBlend::RowOfColour(quint32* to, const quint32* under, quint32 colour, i
     const quint32 keep = 255 - (s >> 24);
     int i = 0;
 #if defined(__GNUC__)
-    typedef quint32 Pixels __attribute__((vector_size(32)));
-    typedef quint16 Channels __attribute__((vector_size(32)));
     const Channels factor = Channels{} + quint16(keep);
-    const Channels half = Channels{} + quint16(0x80);
     const Pixels mask = Pixels{} + quint32(0x00ff00ff);
     const Pixels source = Pixels{} + s;
-    // Two channels of each pixel in 16-bit lanes at a time, as Qt's own vector blits do.
     for (; i + 8 <= count; i += 8) {
         Pixels u;
         std::memcpy(&u, under + i, sizeof u);
-        Channels rb = Channels(u & mask) * factor;
-        Channels ag = Channels((u >> 8) & mask) * factor;
-        rb = (rb + (rb >> 8) + half) >> 8;
-        ag = (ag + (ag >> 8) + half) >> 8;
-        const Pixels out = source + (Pixels(rb) | (Pixels(ag) << 8));
+        Pixels beneath;
+        Scale(beneath, u, factor, mask);
+        const Pixels out = source + beneath;
         std::memcpy(to + i, &out, sizeof out);
     }
 #endif
