@@ -84,6 +84,6 @@ void FadeLayer::draw(QPainter* painter) {
     // The picture holds the opacity of the clips above the group already.
     painter->setOpacity(opacity_);
     painter->setWorldTransform(QTransform());
-    painter->drawPixmap(offset, layer_);
+    if (!blender_ || !blender_(painter, layer_.toImage(), offset, opacity_)) painter->drawPixmap(offset, layer_);
     painter->restore();
 }

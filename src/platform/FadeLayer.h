@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QTransform>
 
+#include <functional>
+
 // Draws a fading group as one picture. The group and everything on it are drawn once at screen
 // pixels, at full strength, and kept until Qt reports a change inside the group (a frame, a
 // move, a child shown, hidden, added or removed, a clip repainting itself); each frame of the
@@ -28,6 +30,13 @@ public:
     // The fully opaque middle of the picture where it was last blended, in the device's pixels:
     // empty unless it is blended at full strength. Nothing beneath it shows there.
     QRect Opaque() const;
+    // The picture as last drawn, and where it was last blended in the device's pixels.
+    const QPixmap& Picture() const { return layer_; }
+    QPoint BlendedAt() const { return blendedAt_; }
+    // Puts the picture on the device in a way of its own (over a veil's picture of the page
+    // beneath, in one pass), given the painter as set to blend it; returns whether it did.
+    using Blender = std::function<bool(QPainter* painter, const QImage& picture, const QPoint& at, double opacity)>;
+    void SetBlender(Blender blender) { blender_ = std::move(blender); }
 
 protected:
     void draw(QPainter* painter) override;
@@ -41,6 +50,7 @@ private:
     // The opaque middle of the picture, in its own pixels; found when first asked for.
     mutable QRect opaque_;
     mutable bool opaqueFound_ = false;
+    Blender blender_;
     int drawings_ = 0;
     int drawnInARow_ = 0;
     static constexpr int kThrashingDrawings = 3;

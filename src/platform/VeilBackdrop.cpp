@@ -99,6 +99,7 @@ VeilBackdrop::VeilBackdrop(Clip* veil) : veil_(veil) {
 }
 
 VeilBackdrop::~VeilBackdrop() {
+    ReleaseLayer();
     delete recorder_;
     Uncover();
     Unlift();
@@ -353,6 +354,7 @@ bool VeilBackdrop::EndPaint(const QRegion& painted) {
     }
     unchanged_ = QRegion();
     blendsFound_ = false;
+    ReleaseLayer();
     return again;
 }
 
@@ -432,19 +434,25 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
     std::vector<Blit> earlier;
     earlier.swap(blits_);
     blended_ = QRegion();
-    // The veil alone, drawn by its own paint (no children, no cache or clip of Qt's), on the
+    ReleaseLayer();
+    // The veil, drawn by its own paint or as one layer (no cache or clip of Qt's), on the
     // window's pixels at one pixel a pixel.
-    if (!Marked() || !onScreen_ || !WindowPixels(painter) || picture_.devicePixelRatio() != 1) return;
+    if (!onScreen_ || !WindowPixels(painter) || picture_.devicePixelRatio() != 1) return;
     QPaintDevice* device = painter->device();
     auto* view = device && device->devType() == QInternal::Widget
                      ? qobject_cast<QGraphicsView*>(static_cast<QWidget*>(device)->parentWidget())
                      : nullptr;
     if (!view || !view->viewportTransform().isIdentity()) return;
     if (!veil_->isVisible() || veil_->cacheMode() != QGraphicsItem::NoCache) return;
-    for (const QGraphicsItem* child : veil_->childItems())
-        if (child->isVisible()) return;
     for (const QGraphicsItem* i = veil_; i; i = i->parentItem())
         if (i->flags() & (QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemClipsChildrenToShape)) return;
+    if (auto* layer = dynamic_cast<FadeLayer*>(veil_->graphicsEffect())) {
+        FindLayerBlend(layer);
+        return;
+    }
+    if (!Marked()) return;
+    for (const QGraphicsItem* child : veil_->childItems())
+        if (child->isVisible()) return;
     // Qt draws nothing of a clip this faint.
     const double opacity = veil_->effectiveOpacity();
     if (opacity < 0.001) return;
@@ -487,6 +495,41 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
     blended_ = covered & at.mapRect(veil_->boundingRect()).toAlignedRect();
 }
 
+void VeilBackdrop::FindLayerBlend(FadeLayer* layer) {
+    // The layer as it was last blended; a frame that draws it again, or blends it elsewhere,
+    // is drawn as ever.
+    if (!layer->Holds()) return;
+    const QImage image = layer->Picture().toImage();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.devicePixelRatio() != 1) return;
+    const QRect at(layer->BlendedAt(), image.size());
+    QRegion blended = QRegion(at) & drawnBox_;
+    // What is drawn between the picture and the veil there (a parent's card, the parent's other
+    // children) stays drawn as ever, and the layer is blended over it as ever.
+    for (const QGraphicsItem* i : veil_->scene()->items(QRectF(at), Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+        if (i == veil_) break;
+        if (!i->isVisible() || std::any_of(groups_.begin(), groups_.end(), [&](const QGraphicsItem* g) { return g == i || g->isAncestorOf(i); }))
+            continue;
+        // An effect may draw beyond its group's box.
+        if (i->graphicsEffect()) return;
+        const auto* clip = dynamic_cast<const Clip*>(i);
+        if ((i->flags() & QGraphicsItem::ItemHasNoContents) || (clip && !clip->HasOwnArt())) continue;
+        blended -= i->sceneBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    if (blended.isEmpty()) return;
+    blits_.push_back(Blit{image, at, nullptr});
+    blendOpacity_ = layer->Opacity();
+    blended_ = blended;
+    blendLayer_ = layer;
+    layer->SetBlender([this](QPainter* painter, const QImage& picture, const QPoint& where, double opacity) {
+        return BlendLayer(painter, picture, where, opacity);
+    });
+}
+
+void VeilBackdrop::ReleaseLayer() {
+    if (blendLayer_) blendLayer_->SetBlender({});
+    blendLayer_ = nullptr;
+}
+
 void VeilBackdrop::ShowPicture(QPainter* painter) {
     if (!blendsFound_) FindBlends(painter);
     const QRegion left = blended_.isEmpty() ? QRegion() : PaintClip(painter) - blended_;
@@ -509,16 +552,43 @@ void VeilBackdrop::BlitPicture(QPainter* painter, const QRegion& region) {
 }
 
 bool VeilBackdrop::Blend(QPainter* painter) {
-    if (!blendsFound_ || blits_.empty()) return false;
+    if (!blendsFound_ || blits_.empty() || blendLayer_) return false;
     const QRegion clip = PaintClip(painter);
-    const QRegion skipped = blended_ & clip;
     QImage* window = WindowPixels(painter);
     if (!window || painter->worldTransform() != blendTransform_ || painter->opacity() != blendOpacity_ ||
         painter->hasClipping() || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
         // Drawn as ever, over the picture where the background left it out.
+        BlitPicture(painter, blended_ & clip);
+        return false;
+    }
+    BlendInto(window, clip);
+    return true;
+}
+
+bool VeilBackdrop::BlendLayer(QPainter* painter, const QImage& picture, const QPoint& at, double opacity) {
+    if (state_ != State::Showing || !blendsFound_ || blits_.size() != 1 || !blendLayer_) return false;
+    const Blit& blit = blits_.front();
+    const QRegion clip = PaintClip(painter);
+    const QRegion skipped = blended_ & clip;
+    QImage* window = WindowPixels(painter);
+    if (!window || picture.cacheKey() != blit.image.cacheKey() || at != blit.at.topLeft() || opacity != blendOpacity_ ||
+        painter->hasClipping() || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
         BlitPicture(painter, skipped);
         return false;
     }
+    BlendInto(window, skipped);
+    // The rest of the layer in this part, over what was drawn between, as Qt blends it.
+    const QRegion rest = (clip & blit.at) - blended_;
+    if (!rest.isEmpty()) {
+        painter->save();
+        painter->setClipRegion(rest);
+        painter->drawImage(at, picture);
+        painter->restore();
+    }
+    return true;
+}
+
+void VeilBackdrop::BlendInto(QImage* window, const QRegion& where) {
     const int alpha = OverBlend::Alpha(blendOpacity_);
     const QRect into = QRect(-origin_, window->size()) & drawnBox_;
     // The window's pixels are written where the painter would write them: the image's data is
@@ -526,7 +596,7 @@ bool VeilBackdrop::Blend(QPainter* painter) {
     auto* pixels = const_cast<uchar*>(window->constBits());
     const qsizetype stride = window->bytesPerLine();
     for (const Blit& blit : blits_) {
-        for (const QRect& part : clip) {
+        for (const QRect& part : where) {
             const QRect r = part & blit.at & into;
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 const int row = y - blit.at.y();
@@ -538,19 +608,20 @@ bool VeilBackdrop::Blend(QPainter* painter) {
                 const int box = drawnBox_.x();
                 const int end = r.right() + 1;
                 int x = r.left();
-                const Runs& runs = *blit.runs;
-                for (int i = runs.rows[size_t(row)]; i < runs.rows[size_t(row) + 1] && x < end; ++i) {
-                    const Run& run = runs.runs[size_t(i)];
-                    const int left = std::clamp(from + run.left, x, end);
-                    const int right = std::clamp(from + run.right, left, end);
-                    OverBlend::Row(to + x, under + (x - box), over + (x - from), left - x, alpha);
-                    OverBlend::RowOfColour(to + left, under + (left - box), run.colour, right - left, alpha);
-                    x = right;
+                if (blit.runs) {
+                    const Runs& runs = *blit.runs;
+                    for (int i = runs.rows[size_t(row)]; i < runs.rows[size_t(row) + 1] && x < end; ++i) {
+                        const Run& run = runs.runs[size_t(i)];
+                        const int left = std::clamp(from + run.left, x, end);
+                        const int right = std::clamp(from + run.right, left, end);
+                        OverBlend::Row(to + x, under + (x - box), over + (x - from), left - x, alpha);
+                        OverBlend::RowOfColour(to + left, under + (left - box), run.colour, right - left, alpha);
+                        x = right;
+                    }
                 }
                 OverBlend::Row(to + x, under + (x - box), over + (x - from), end - x, alpha);
             }
         }
     }
     ++blendings_;
-    return true;
 }

@@ -34,9 +34,10 @@ class VeilMark;
 // alone, and the veil, marked, puts the picture on the screen before it is drawn itself.
 // Each group above the veil that lies within the veil's box (the dialog) is drawn as one layer
 // for the fade (FadeLayer at full strength): the veil's every frame repaints it whole.
-// On the window itself, a veil drawn as blits of its pictures (a library clip's frame) is blended
-// over the picture straight into the window's pixels: one pass a frame instead of a copy of the
-// picture and a blend over the copy, with the same arithmetic as Qt's blit (OverBlend).
+// On the window itself, a veil drawn as blits of its pictures (a library clip's frame) or as one
+// layer (a panel with its buttons) is blended over the picture straight into the window's
+// pixels: one pass a frame instead of a copy of the picture and a blend over the copy, with the
+// same arithmetic as Qt's blit (OverBlend).
 class VeilBackdrop {
 public:
     explicit VeilBackdrop(Clip* veil);
@@ -120,10 +121,18 @@ private:
     // Finds whether the veil's drawing in this paint is blits of pictures that can be blended
     // straight over the picture into the window's pixels, and which.
     void FindBlends(QPainter* painter);
+    // A veil drawn as one layer (a fading panel): the layer as it was last blended, over the
+    // picture straight into the window's pixels, except where something is drawn between them.
+    void FindLayerBlend(FadeLayer* layer);
+    void ReleaseLayer();
     // Draws the veil over the picture in one pass into the window's pixels, where the background
     // left them; false when the painter is not as the blends were found for (the picture is
     // then blitted there, and the veil is to be drawn as ever).
     bool Blend(QPainter* painter);
+    // The same for the veil's layer, given as its FadeLayer would blend it.
+    bool BlendLayer(QPainter* painter, const QImage& picture, const QPoint& at, double opacity);
+    // The blits over the picture into the window's pixels, within the given part of the view.
+    void BlendInto(QImage* window, const QRegion& where);
     // The painter's clip of this part of the paint, in the view's pixels.
     QRegion PaintClip(QPainter* painter) const;
     // Whether the veil carries the mark that puts the picture on the screen before it.
@@ -188,7 +197,8 @@ private:
     // Shorter runs are blended pixel by pixel.
     static constexpr int kRunPixels = 4;
     // The veil's blits in this paint, found on its first part: each picture where it lands in
-    // the view's pixels, with its runs of one colour (a plain fill and the clear pixels about it).
+    // the view's pixels, with its runs of one colour (a plain fill and the clear pixels about it;
+    // none for a layer, which is blended pixel by pixel).
     bool blendsFound_ = false;
     std::vector<Blit> blits_;
     double blendOpacity_ = 0;
@@ -196,6 +206,8 @@ private:
     // Where the background leaves the window's pixels to the veil's blend.
     QRegion blended_;
     int blendings_ = 0;
+    // The veil's layer while this paint blends it.
+    QPointer<FadeLayer> blendLayer_;
     QPainter* recorder_ = nullptr;
     // The picture is to be drawn along with a part of this paint; the part drawn now goes into
     // the picture alone; this paint has to be done again.

@@ -343,6 +343,57 @@ TEST_F(PlatformVeilBackdropPanel, AChangeBeneathThePanelOrOnTheCardShowsAtOnce) 
     EXPECT_FALSE(PanelBackdrop()->Refused());
 }
 
+// On the window itself, the panel's layer is blended over the page's picture in one pass on
+// every frame after the first; where something is drawn between the two (the card's label
+// reaching into the panel's box), the label is drawn as ever and the layer blended over it.
+// Every frame shows what drawing every item shows, a change inside the panel included.
+struct PanelBlendCase {
+    const char* name;
+    QPointF label;
+};
+void PrintTo(const PanelBlendCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformVeilBackdropPanelBlends : public PlatformVeilBackdropPanel, public ::testing::WithParamInterface<PanelBlendCase> {};
+
+TEST_P(PlatformVeilBackdropPanelBlends, EveryFrameOnTheWindowShowsWhatItemsWould) {
+    label->SetPosition(GetParam().label.x(), GetParam().label.y());
+    auto* button = new Swatch(Qt::blue);
+    button->SetPosition(20, 10);
+    fading->AddChild(button);
+    view->show();
+    ASSERT_FALSE(OnScreen(*view).isNull());
+    Tweener::To(fading, P::Alpha, 1, 0.3);
+    QImage last;
+    int blendings = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        swinging->SetX(frame % 2 ? 150 : 152);
+        // A button inside the panel lights up half way: its layer is drawn again.
+        if (frame == 6) button->Repaint(Qt::red);
+        Advance(16);
+        const QImage shown = OnScreen(*view);
+        ASSERT_NE(PanelBackdrop(), nullptr) << "frame " << frame;
+        EXPECT_EQ(shown, ItemByItem()) << "frame " << frame;
+        EXPECT_NE(shown, last) << "the panel shows more, frame " << frame;
+        last = shown;
+        blendings = PanelBackdrop()->Blendings();
+    }
+    // Every frame after the first, but perhaps the one that draws the layer again.
+    EXPECT_GE(blendings, 10);
+    ASSERT_TRUE(fading->DrawnAsLayer());
+    EXPECT_EQ(static_cast<FadeLayer*>(fading->graphicsEffect())->Drawings(), 2);
+    EXPECT_EQ(PanelBackdrop()->Drawings(), 1);
+    // A part of the window across the panel's edge drawn again on its own.
+    view->viewport()->update(QRect(30, 20, 50, 40));
+    EXPECT_EQ(OnScreen(*view), ItemByItem()) << "a part";
+}
+
+const PanelBlendCase kPanelBlends[] = {
+    {"LabelBesideThePanel", QPointF(0, 0)},
+    {"LabelReachingIntoThePanel", QPointF(-110, 15)},
+};
+INSTANTIATE_TEST_SUITE_P(PanelBlends, PlatformVeilBackdropPanelBlends, ::testing::ValuesIn(kPanelBlends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A veil drawn as one blit of its picture, as the library's clips draw their frames: black with
 // half-covered edges, as a fill at a fraction of a pixel draws.
 class PictureVeil : public Clip {
@@ -841,6 +892,7 @@ TEST_P(PlatformVeilBackdropLanguagePanel, EveryFrameShowsTheBoardAndTheSwingingP
     const QRect clockBox = view.mapFromScene(clock->sceneBoundingRect()).boundingRect();
     QImage firstClock;
     bool swung = false;
+    int blendings = 0;
     for (int frame = 0; frame < 16; ++frame) {
         h.Advance(16);
         VeilBackdrop* backdrop = h.StageScene().Backdrop();
@@ -853,8 +905,12 @@ TEST_P(PlatformVeilBackdropLanguagePanel, EveryFrameShowsTheBoardAndTheSwingingP
         const QImage clockNow = now.copy(clockBox);
         if (firstClock.isNull()) firstClock = clockNow;
         swung = swung || clockNow != firstClock;
+        blendings = backdrop->Blendings();
     }
     EXPECT_TRUE(swung) << "the pendulum swings during the fade";
+    // The panel's layer is blended over the board's picture in one pass from the frame after
+    // the one that draws them.
+    EXPECT_GE(blendings, 14);
     h.Advance(400);
     EXPECT_EQ(h.StageScene().Backdrop(), nullptr);
     EXPECT_EQ(panel->Visible(), !GetParam().closing);
