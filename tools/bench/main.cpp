@@ -348,15 +348,18 @@ public:
                 if (g.page != std::string(s.to)) continue;
                 if (g.strokeMs > 0) {
                     AddGesture(g.name, Stroke(*process, g));
-                } else {
+                    Undo(g);
+                    continue;
+                }
+                // A tap that opens something (a panel, a dialog) is measured again once it was
+                // closed: the first time includes drawing its art, the second only the animation.
+                const bool opens = g.path.size() == 1 && g.undo;
+                for (int time = 0; time < (opens ? 2 : 1); ++time) {
                     if (g.path.size() == 1) Tap(g.path.front());
                     else Drag(g.path.front(), g.path.back());
-                    AddGesture(g.name, Measure(display_, *process, g.animationMs));
-                }
-                Sleep(400);
-                if (g.undo) {
-                    Tap(*g.undo);
-                    Sleep(600);
+                    AddGesture(time == 0 ? std::string(g.name) : std::string(g.name) + ", again",
+                               Measure(display_, *process, g.animationMs));
+                    Undo(g);
                 }
             }
         }
@@ -425,6 +428,14 @@ private:
     }
 
     // A gesture's animation; a gesture that drew nothing was lost (a drag on a busy machine).
+    // Leaves the gesture's page as it found it, where the gesture can be undone.
+    void Undo(const Gesture& g) {
+        Sleep(400);
+        if (!g.undo) return;
+        Tap(*g.undo);
+        Sleep(600);
+    }
+
     void AddGesture(const std::string& name, const Motion& m) {
         if (m.fps == 0) throw std::runtime_error("the gesture \"" + name + "\" drew nothing");
         AddMotion(name, m);
