@@ -15,7 +15,8 @@ class QPaintEngine;
 class BlitRecorder : public QPaintDevice {
 public:
     // One drawing call: the picture (its cache key; 0 for a call that is not a picture) and the
-    // device rectangle it fills, with the state it was drawn in.
+    // device rectangle it fills, with the state it was drawn in. A fill of a rectangle in one
+    // colour, unturned, is recorded as such (fill, its colour, antialiased or not).
     struct Call {
         qint64 picture = 0;
         QRectF at;
@@ -23,6 +24,9 @@ public:
         QTransform transform;
         double opacity = 1;
         int mode = 0;
+        bool fill = false;
+        QRgb colour = 0;
+        bool antialiased = false;
         bool operator==(const Call&) const = default;
     };
 
@@ -36,7 +40,7 @@ public:
     }
     const QList<Call>& Calls() const { return calls_; }
     // Keeps what each call drew as well: Pictures()[i] is the picture of Calls()[i] (a null
-    // image for a call that is not a picture).
+    // image for a call that is not a picture, a fill among them).
     void KeepPictures() { keepPictures_ = true; }
     const QList<QImage>& Pictures() const { return pictures_; }
     // The device pixels the recorded calls touch (whole pixels, enclosing).

@@ -69,7 +69,19 @@ protected:
             // put it: with the veil blended over it in the same pass where it can be.
             if (blit) owner_->ShowPicture(painter);
         }
-        if (owner_ && owner_->state_ == VeilBackdrop::State::Showing && owner_->Blend(painter)) return;
+        if (owner_ && owner_->state_ == VeilBackdrop::State::Showing && owner_->Blend(painter)) {
+            const QRegion edges = owner_->BlendEdges();
+            if (edges.isEmpty()) return;
+            // The edges, in the view's pixels.
+            painter->save();
+            const QTransform at = painter->worldTransform();
+            painter->resetTransform();
+            painter->setClipRegion(edges);
+            painter->setWorldTransform(at);
+            drawSource(painter);
+            painter->restore();
+            return;
+        }
         drawSource(painter);
     }
 
@@ -434,6 +446,7 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
     std::vector<Blit> earlier;
     earlier.swap(blits_);
     blended_ = QRegion();
+    edges_ = QRegion();
     ReleaseLayer();
     // The veil, drawn by its own paint or as one layer (no cache or clip of Qt's), on the
     // window's pixels at one pixel a pixel.
@@ -467,11 +480,21 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
         QStyleOptionGraphicsItem option;
         veil_->paint(&p, &option, nullptr);
     }
-    // Unturned, unscaled blits of whole pictures at whole pixels, none over another.
+    // Unturned, unscaled blits of whole pictures at whole pixels, and unturned fills of one
+    // colour, none over another.
     std::vector<Blit> blits;
-    QRegion covered;
+    QRegion covered, edges;
     for (qsizetype i = 0; i < recorder.Calls().size(); ++i) {
         const BlitRecorder::Call& call = recorder.Calls()[i];
+        if (call.fill) {
+            const std::optional<Blit> fill = FillOf(call, opacity);
+            const QRect box = call.at.toAlignedRect();
+            if (!fill || covered.intersects(box)) return;
+            covered += box;
+            edges += QRegion(box) - fill->at;
+            blits.push_back(*fill);
+            continue;
+        }
         const QImage& image = recorder.Pictures()[i];
         const QRect box = call.at.toRect();
         if (call.picture < 0 || image.format() != QImage::Format_ARGB32_Premultiplied || image.devicePixelRatio() != 1 ||
@@ -492,7 +515,34 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
     blendTransform_ = at;
     // Qt draws the veil in every part of the paint that reaches its box: the background leaves
     // the window's pixels there to the blend.
-    blended_ = covered & at.mapRect(veil_->boundingRect()).toAlignedRect();
+    const QRect bounds = at.mapRect(veil_->boundingRect()).toAlignedRect();
+    for (const Blit& b : blits_) blended_ += b.at & bounds;
+    edges_ = edges & bounds;
+}
+
+std::optional<VeilBackdrop::Blit> VeilBackdrop::FillOf(const BlitRecorder::Call& call, double opacity) {
+    if (call.opacity != opacity || call.mode != int(QPainter::CompositionMode_SourceOver)) return std::nullopt;
+    // The pixels the fill covers whole: within an antialiased rectangle's edges, or all of one
+    // at whole pixels.
+    const QRectF r = call.at;
+    const bool whole = QRectF(r.toRect()) == r;
+    if (!whole && !call.antialiased) return std::nullopt;
+    const QRect inside = whole ? r.toRect()
+                               : QRect(QPoint(int(std::ceil(r.left())), int(std::ceil(r.top()))),
+                                       QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
+    // What Qt's fill at this opacity writes over a clear pixel is the colour it blends there.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::transparent);
+    {
+        QPainter p(&pixel);
+        p.setOpacity(opacity);
+        p.fillRect(QRect(0, 0, 1, 1), QColor::fromRgba(call.colour));
+    }
+    Blit fill;
+    fill.at = inside;
+    fill.fill = true;
+    fill.colour = reinterpret_cast<const quint32*>(pixel.constBits())[0];
+    return fill;
 }
 
 void VeilBackdrop::FindLayerBlend(FadeLayer* layer) {
@@ -602,12 +652,17 @@ void VeilBackdrop::BlendInto(QImage* window, const QRegion& where) {
                 const int row = y - blit.at.y();
                 auto* to = reinterpret_cast<quint32*>(pixels + (y + origin_.y()) * stride) + origin_.x();
                 const auto* under = reinterpret_cast<const quint32*>(picture_.constScanLine(y - drawnBox_.y()));
-                const auto* over = reinterpret_cast<const quint32*>(blit.image.constScanLine(row));
-                // The row's runs of one colour, and pixel by pixel what lies between them.
-                const int from = blit.at.x();
                 const int box = drawnBox_.x();
                 const int end = r.right() + 1;
                 int x = r.left();
+                // The colour, faded already, over every pixel of a fill's row.
+                if (blit.fill) {
+                    OverBlend::RowOfColour(to + x, under + (x - box), blit.colour, end - x, 255);
+                    continue;
+                }
+                // The row's runs of one colour, and pixel by pixel what lies between them.
+                const auto* over = reinterpret_cast<const quint32*>(blit.image.constScanLine(row));
+                const int from = blit.at.x();
                 if (blit.runs) {
                     const Runs& runs = *blit.runs;
                     for (int i = runs.rows[size_t(row)]; i < runs.rows[size_t(row) + 1] && x < end; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlitRecorder.h"
 #include "CoverSet.h"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Clip;
@@ -129,6 +131,8 @@ private:
     // left them; false when the painter is not as the blends were found for (the picture is
     // then blitted there, and the veil is to be drawn as ever).
     bool Blend(QPainter* painter);
+    // Where the veil is still to be drawn as ever once it was blended (the edges of its fills).
+    QRegion BlendEdges() const { return edges_; }
     // The same for the veil's layer, given as its FadeLayer would blend it.
     bool BlendLayer(QPainter* painter, const QImage& picture, const QPoint& at, double opacity);
     // The blits over the picture into the window's pixels, within the given part of the view.
@@ -189,11 +193,17 @@ private:
         std::vector<int> rows;
     };
     static std::shared_ptr<const Runs> RunsOf(const QImage& image);
+    // A picture blitted, or a rectangle filled in one colour: at is then the pixels it covers
+    // whole, and colour what Qt's fill writes over clear pixels there (the opacity in it).
     struct Blit {
         QImage image;
         QRect at;
         std::shared_ptr<const Runs> runs;
+        bool fill = false;
+        quint32 colour = 0;
     };
+    // A fill the veil draws at this opacity as one to blend (none for a fill Qt draws otherwise).
+    static std::optional<Blit> FillOf(const BlitRecorder::Call& call, double opacity);
     // Shorter runs are blended pixel by pixel.
     static constexpr int kRunPixels = 4;
     // The veil's blits in this paint, found on its first part: each picture where it lands in
@@ -203,8 +213,10 @@ private:
     std::vector<Blit> blits_;
     double blendOpacity_ = 0;
     QTransform blendTransform_;
-    // Where the background leaves the window's pixels to the veil's blend.
+    // Where the background leaves the window's pixels to the veil's blend, and the edges of its
+    // fills that cover pixels only in part, which Qt draws as ever.
     QRegion blended_;
+    QRegion edges_;
     int blendings_ = 0;
     // The veil's layer while this paint blends it.
     QPointer<FadeLayer> blendLayer_;

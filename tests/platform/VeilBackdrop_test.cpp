@@ -117,6 +117,28 @@ public:
             last = now;
         }
     }
+    // On the window, eight frames of the veil's fade to half: each shows what drawing every item
+    // shows, darker than the one before, and the page's picture is drawn once; then a part of
+    // the window drawn again on its own. blendings: how many blends the frames made.
+    void FadeOnTheWindow(Clip* fading, int& blendings) {
+        view->show();
+        ASSERT_FALSE(OnScreen(*view).isNull());
+        Tweener::To(fading, P::Alpha, 0.5, 0.5);
+        Advance(16);
+        QImage last;
+        for (int frame = 0; frame < 8; ++frame) {
+            Advance(16);
+            ASSERT_NE(Backdrop(), nullptr) << "frame " << frame;
+            const QImage shown = OnScreen(*view);
+            EXPECT_EQ(shown, ItemByItem()) << "frame " << frame;
+            EXPECT_NE(shown, last) << "the veil darkens, frame " << frame;
+            last = shown;
+        }
+        blendings = Backdrop()->Blendings();
+        EXPECT_EQ(Backdrop()->Drawings(), 1);
+        view->viewport()->update(QRect(30, 20, 50, 40));
+        EXPECT_EQ(OnScreen(*view), ItemByItem()) << "a part";
+    }
     VeilBackdrop* Backdrop() { return stage->Backdrop(); }
     int Drawings() { return Backdrop() ? Backdrop()->Drawings() : -1; }
     // Half way through the veil's half-second fade to half strength.
@@ -438,25 +460,10 @@ TEST_P(PlatformVeilBackdropBlends, EveryFrameOnTheWindowShowsWhatItemsWould) {
     GetParam().place(*this, *picture);
     picture->SetVeil(true);
     picture->SetAlpha(0);
-    view->show();
-    ASSERT_FALSE(OnScreen(*view).isNull());
-    Tweener::To(picture, P::Alpha, 0.5, 0.5);
-    Advance(16);
-    QImage last;
-    for (int frame = 0; frame < 8; ++frame) {
-        Advance(16);
-        ASSERT_NE(Backdrop(), nullptr) << "frame " << frame;
-        const QImage shown = OnScreen(*view);
-        EXPECT_EQ(shown, ItemByItem()) << "frame " << frame;
-        EXPECT_NE(shown, last) << "the veil darkens, frame " << frame;
-        last = shown;
-    }
+    int blendings = 0;
+    FadeOnTheWindow(picture, blendings);
     // Every frame, the one that draws the page's picture as well.
-    EXPECT_EQ(Backdrop()->Blendings(), GetParam().blended ? 8 : 0);
-    EXPECT_EQ(Backdrop()->Drawings(), 1);
-    // A part of the window drawn again on its own.
-    view->viewport()->update(QRect(30, 20, 50, 40));
-    EXPECT_EQ(OnScreen(*view), ItemByItem()) << "a part";
+    EXPECT_EQ(blendings, GetParam().blended ? 8 : 0);
 }
 
 const BlendCase kBlends[] = {
@@ -473,6 +480,48 @@ const BlendCase kBlends[] = {
      false},
 };
 INSTANTIATE_TEST_SUITE_P(Blends, PlatformVeilBackdropBlends, ::testing::ValuesIn(kBlends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A veil that is a fill of one colour is blended over the page's picture in one pass as well,
+// wherever it covers pixels whole; the edges of a fill at a fraction of a pixel are drawn by Qt
+// as ever, over the picture. A turned fill is drawn as ever. Every frame of the fade shows what
+// drawing every item shows.
+struct FillCase {
+    const char* name;
+    std::function<void(FilledRect& veil)> place;
+    bool blended;
+    // A fill's own opacity: a white that lets the page show through.
+    double fillOpacity = 1;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+class PlatformVeilBackdropFills : public PlatformVeilBackdrop, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(PlatformVeilBackdropFills, EveryFrameOnTheWindowShowsWhatItemsWould) {
+    if (GetParam().fillOpacity < 1) {
+        page->RemoveChild(veil);
+        delete veil;
+        veil = new FilledRect(QSizeF(kScreen), Qt::white, GetParam().fillOpacity);
+        veil->setParentItem(page);
+        veil->stackBefore(dialog);
+        veil->SetVeil(true);
+        veil->SetAlpha(0);
+    }
+    GetParam().place(*veil);
+    int blendings = 0;
+    FadeOnTheWindow(veil, blendings);
+    if (GetParam().blended) EXPECT_GE(blendings, 8);
+    else EXPECT_EQ(blendings, 0);
+}
+
+const FillCase kFills[] = {
+    {"AtWholePixels", [](FilledRect&) {}, true},
+    {"AtAFractionOfAPixel", [](FilledRect& v) { v.SetPosition(3.4, 2.7); v.SetSize(QSizeF(150.3, 80.6)); }, true},
+    {"Scaled", [](FilledRect& v) { v.SetScale(0.7); }, true},
+    {"HalfSeenThrough", [](FilledRect&) {}, true, 0.8},
+    {"Turned", [](FilledRect& v) { v.setRotation(10); }, false},
+};
+INSTANTIATE_TEST_SUITE_P(Fills, PlatformVeilBackdropFills, ::testing::ValuesIn(kFills),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A group above the veil and within its box (a dialog with its buttons) is drawn once into a
@@ -742,8 +791,6 @@ struct DialogCase {
     const char* address;
     std::function<void(Harness&)> open;
     const char* veil;
-    // The veil is drawn as one blit of its picture (a library clip), not a fill of its own.
-    bool blits;
 };
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
@@ -831,8 +878,7 @@ TEST_P(PlatformVeilBackdropDialogs, TheWindowKeepsTheDialogsMiddleAndShowsEveryF
         EXPECT_EQ(OnScreen(*view), Grab(*plain)) << "frame " << frame;
     }
     EXPECT_GE(keepings, 5) << "the frames after the first keep the dialog's middle";
-    if (GetParam().blits) EXPECT_GE(blendings, 7) << "the veil is blended over the page's picture in one pass";
-    else EXPECT_EQ(blendings, 0) << "a fill is drawn as ever";
+    EXPECT_GE(blendings, 7) << "the veil, a picture or a fill, is blended over the page's picture in one pass";
     app->Advance(500);
     EXPECT_EQ(app->StageScene().Backdrop(), nullptr);
     EXPECT_EQ(OnScreen(*view), Grab(*plain)) << "at rest";
@@ -840,14 +886,14 @@ TEST_P(PlatformVeilBackdropDialogs, TheWindowKeepsTheDialogsMiddleAndShowsEveryF
 
 const DialogCase kDialogs[] = {
     {"PlannerDayEditor", "planer?animate=false&language=french&audio=english&season=fall&autocorrect=true",
-     [](Harness& h) { h.TapClip("s3"); }, "itemadder/backlayer", true},
+     [](Harness& h) { h.TapClip("s3"); }, "itemadder/backlayer"},
     {"DayChangeOnTheHomeMenu", "page01b?animate=false&language=english&audio=english&season=fall&autocorrect=true",
      [](Harness& h) {
          h.Clock().Set(h.Clock().Now().addDays(1));
          for (int step = 0; step < 4000 && !h.Root().isopen; ++step) h.Advance(16);
          ASSERT_TRUE(h.Root().isopen);
      },
-     "/backgroundsprite", false},
+     "/backgroundsprite"},
 };
 INSTANTIATE_TEST_SUITE_P(Dialogs, PlatformVeilBackdropDialogs, ::testing::ValuesIn(kDialogs),
                          [](const auto& info) { return std::string(info.param.name); });
