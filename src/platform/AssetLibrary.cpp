@@ -401,10 +401,20 @@ QPixmap AssetLibrary::TurnedFrame(const ClipClass& cls, int frame, const QTransf
 
 namespace {
 
+// A frame that is one plain rectangle of one colour (a veil): filling it costs no more than
+// blitting a drawing of it, which would take its whole box in memory.
+bool IsPlainFill(const std::vector<ClipLayer>& layers) {
+    if (layers.size() != 1) return false;
+    const ClipLayer& l = layers.front();
+    return l.kind == ClipLayer::Kind::Rect && l.radius <= 0 && !l.shadow && l.rotation == 0 &&
+           !(l.border.isValid() && l.borderWidth > 0);
+}
+
 // Whether a frame is drawn from a drawing kept at screen pixels through a painter of that
 // transform, rather than layer by layer.
 bool KeepsDrawing(const ClipClass& cls, int frame, const QTransform& t, const QRectF& area) {
-    return !cls.frames[size_t(frame - 1)].empty() && !AssetLibrary::IsPicture(cls, frame) &&
+    const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
+    return !layers.empty() && !IsPlainFill(layers) && !AssetLibrary::IsPicture(cls, frame) &&
            t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty();
 }
 
