@@ -487,12 +487,20 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
     for (qsizetype i = 0; i < recorder.Calls().size(); ++i) {
         const BlitRecorder::Call& call = recorder.Calls()[i];
         if (call.fill) {
-            const std::optional<Blit> fill = FillOf(call, opacity);
+            std::optional<Blit> fill = FillOf(call, opacity);
             const QRect box = call.at.toAlignedRect();
             if (!fill || covered.intersects(box)) return;
             covered += box;
-            edges += QRegion(box) - fill->at;
-            blits.push_back(*fill);
+            const QRegion edge = QRegion(box) - fill->at;
+            if (!edge.isEmpty() && qAlpha(call.colour) == 255) {
+                for (const Blit& e : earlier)
+                    if (e.fill && e.edges && SameFill(e.call, call) && e.placed == at) fill->edges = e.edges;
+                if (!fill->edges) fill->edges = EdgesOf(painter->renderHints(), at, edge);
+            } else {
+                edges += edge;
+            }
+            fill->placed = at;
+            blits.push_back(std::move(*fill));
             continue;
         }
         const QImage& image = recorder.Pictures()[i];
@@ -503,9 +511,11 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
             call.mode != int(QPainter::CompositionMode_SourceOver) || covered.intersects(box))
             return;
         covered += box;
-        Blit blit{image, box, nullptr};
+        Blit blit;
+        blit.image = image;
+        blit.at = box;
         for (Blit& e : earlier)
-            if (e.image.cacheKey() == image.cacheKey()) blit.runs = e.runs;
+            if (!e.fill && e.image.cacheKey() == image.cacheKey()) blit.runs = e.runs;
         if (!blit.runs) blit.runs = RunsOf(image);
         blits.push_back(std::move(blit));
     }
@@ -516,8 +526,36 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
     // Qt draws the veil in every part of the paint that reaches its box: the background leaves
     // the window's pixels there to the blend.
     const QRect bounds = at.mapRect(veil_->boundingRect()).toAlignedRect();
-    for (const Blit& b : blits_) blended_ += b.at & bounds;
+    for (const Blit& b : blits_) {
+        blended_ += b.at & bounds;
+        if (b.edges)
+            for (const Edge& e : *b.edges) blended_ += e.at & bounds;
+    }
     edges_ = edges & bounds;
+}
+
+bool VeilBackdrop::SameFill(const BlitRecorder::Call& a, const BlitRecorder::Call& b) {
+    return a.at == b.at && a.source == b.source && a.transform == b.transform && a.antialiased == b.antialiased;
+}
+
+std::shared_ptr<const std::vector<VeilBackdrop::Edge>> VeilBackdrop::EdgesOf(QPainter::RenderHints hints, const QTransform& at,
+                                                                              const QRegion& edge) const {
+    // The veil drawn by its own paint at full strength over clear pixels, each strip of its edge
+    // apart: an opaque colour leaves there how much of each pixel the fill covers, as Qt's
+    // rasterizer covered it, in the pixels' alpha.
+    auto edges = std::make_shared<std::vector<Edge>>();
+    for (const QRect& strip : edge) {
+        Edge e{strip, QImage(strip.size(), QImage::Format_ARGB32_Premultiplied)};
+        e.coverage.fill(Qt::transparent);
+        QPainter p(&e.coverage);
+        p.setRenderHints(hints);
+        p.setWorldTransform(at * QTransform::fromTranslate(-strip.x(), -strip.y()));
+        QStyleOptionGraphicsItem option;
+        veil_->paint(&p, &option, nullptr);
+        p.end();
+        edges->push_back(std::move(e));
+    }
+    return edges;
 }
 
 std::optional<VeilBackdrop::Blit> VeilBackdrop::FillOf(const BlitRecorder::Call& call, double opacity) {
@@ -542,6 +580,7 @@ std::optional<VeilBackdrop::Blit> VeilBackdrop::FillOf(const BlitRecorder::Call&
     fill.at = inside;
     fill.fill = true;
     fill.colour = reinterpret_cast<const quint32*>(pixel.constBits())[0];
+    fill.call = call;
     return fill;
 }
 
@@ -566,7 +605,10 @@ void VeilBackdrop::FindLayerBlend(FadeLayer* layer) {
         blended -= i->sceneBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     }
     if (blended.isEmpty()) return;
-    blits_.push_back(Blit{image, at, nullptr});
+    Blit blit;
+    blit.image = image;
+    blit.at = at;
+    blits_.push_back(std::move(blit));
     blendOpacity_ = layer->Opacity();
     blended_ = blended;
     blendLayer_ = layer;
@@ -677,6 +719,29 @@ void VeilBackdrop::BlendInto(QImage* window, const QRegion& where) {
                 OverBlend::Row(to + x, under + (x - box), over + (x - from), end - x, alpha);
             }
         }
+        if (blit.edges) BlendEdges(window, where, blit);
     }
     ++blendings_;
+}
+
+void VeilBackdrop::BlendEdges(QImage* window, const QRegion& where, const Blit& fill) {
+    const QRect into = QRect(-origin_, window->size()) & drawnBox_;
+    auto* pixels = const_cast<uchar*>(window->constBits());
+    const qsizetype stride = window->bytesPerLine();
+    // Each pixel of the edge as Qt blends a fill's colour over a pixel it covers in part.
+    for (const Edge& e : *fill.edges)
+        for (const QRect& part : where) {
+            const QRect r = part & e.at & into;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto* to = reinterpret_cast<quint32*>(pixels + (y + origin_.y()) * stride) + origin_.x();
+                const auto* under = reinterpret_cast<const quint32*>(picture_.constScanLine(y - drawnBox_.y())) - drawnBox_.x();
+                const auto* covers = reinterpret_cast<const quint32*>(e.coverage.constScanLine(y - e.at.y())) - e.at.x();
+                for (int x = r.left(); x <= r.right();) {
+                    int end = x + 1;
+                    while (end <= r.right() && qAlpha(covers[end]) == qAlpha(covers[x])) ++end;
+                    OverBlend::RowOfColour(to + x, under + x, fill.colour, end - x, qAlpha(covers[x]));
+                    x = end;
+                }
+            }
+        }
 }

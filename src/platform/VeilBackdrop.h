@@ -193,17 +193,31 @@ private:
         std::vector<int> rows;
     };
     static std::shared_ptr<const Runs> RunsOf(const QImage& image);
+    // A strip of pixels a fill covers in part, with how much it covers of each (its alpha).
+    struct Edge {
+        QRect at;
+        QImage coverage;
+    };
     // A picture blitted, or a rectangle filled in one colour: at is then the pixels it covers
-    // whole, and colour what Qt's fill writes over clear pixels there (the opacity in it).
+    // whole, colour what Qt's fill writes over clear pixels there (the opacity in it), edges the
+    // pixels about them it covers in part (none: Qt draws those), the veil placed so.
     struct Blit {
         QImage image;
         QRect at;
         std::shared_ptr<const Runs> runs;
         bool fill = false;
         quint32 colour = 0;
+        BlitRecorder::Call call;
+        std::shared_ptr<const std::vector<Edge>> edges;
+        QTransform placed;
     };
     // A fill the veil draws at this opacity as one to blend (none for a fill Qt draws otherwise).
     static std::optional<Blit> FillOf(const BlitRecorder::Call& call, double opacity);
+    // Two fills of the same pixels, whatever their colour and opacity.
+    static bool SameFill(const BlitRecorder::Call& a, const BlitRecorder::Call& b);
+    // The edge of the veil's opaque fill, placed so, as Qt covers it.
+    std::shared_ptr<const std::vector<Edge>> EdgesOf(QPainter::RenderHints hints, const QTransform& at, const QRegion& edge) const;
+    void BlendEdges(QImage* window, const QRegion& where, const Blit& fill);
     // Shorter runs are blended pixel by pixel.
     static constexpr int kRunPixels = 4;
     // The veil's blits in this paint, found on its first part: each picture where it lands in

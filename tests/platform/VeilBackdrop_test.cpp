@@ -483,9 +483,9 @@ INSTANTIATE_TEST_SUITE_P(Blends, PlatformVeilBackdropBlends, ::testing::ValuesIn
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A veil that is a fill of one colour is blended over the page's picture in one pass as well,
-// wherever it covers pixels whole; the edges of a fill at a fraction of a pixel are drawn by Qt
-// as ever, over the picture. A turned fill is drawn as ever. Every frame of the fade shows what
-// drawing every item shows.
+// the edges of an opaque fill at a fraction of a pixel as Qt covers them; those of a fill that
+// lets the page show through are drawn by Qt as ever, over the picture. A turned fill is drawn
+// as ever. Every frame of the fade shows what drawing every item shows.
 struct FillCase {
     const char* name;
     std::function<void(FilledRect& veil)> place;
@@ -519,6 +519,8 @@ const FillCase kFills[] = {
     {"AtAFractionOfAPixel", [](FilledRect& v) { v.SetPosition(3.4, 2.7); v.SetSize(QSizeF(150.3, 80.6)); }, true},
     {"Scaled", [](FilledRect& v) { v.SetScale(0.7); }, true},
     {"HalfSeenThrough", [](FilledRect&) {}, true, 0.8},
+    {"HalfSeenThroughAtAFractionOfAPixel", [](FilledRect& v) { v.SetPosition(3.4, 2.7); v.SetSize(QSizeF(150.3, 80.6)); }, true, 0.8},
+    {"ScaledAtAFractionOfAPixel", [](FilledRect& v) { v.SetPosition(0.6, 1.3); v.SetScale(0.83); }, true},
     {"Turned", [](FilledRect& v) { v.setRotation(10); }, false},
 };
 INSTANTIATE_TEST_SUITE_P(Fills, PlatformVeilBackdropFills, ::testing::ValuesIn(kFills),
