@@ -494,12 +494,11 @@ void VeilBackdrop::FindBlends(QPainter* painter) {
             const QRegion edge = QRegion(box) - fill->at;
             if (!edge.isEmpty() && qAlpha(call.colour) == 255) {
                 for (const Blit& e : earlier)
-                    if (e.fill && e.edges && SameFill(e.call, call) && e.placed == at) fill->edges = e.edges;
+                    if (e.fill && e.edges && SameFill(e.call, call)) fill->edges = e.edges;
                 if (!fill->edges) fill->edges = EdgesOf(painter->renderHints(), at, edge);
             } else {
                 edges += edge;
             }
-            fill->placed = at;
             blits.push_back(std::move(*fill));
             continue;
         }
@@ -734,12 +733,14 @@ void VeilBackdrop::BlendEdges(QImage* window, const QRegion& where, const Blit& 
             const QRect r = part & e.at & into;
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 auto* to = reinterpret_cast<quint32*>(pixels + (y + origin_.y()) * stride) + origin_.x();
-                const auto* under = reinterpret_cast<const quint32*>(picture_.constScanLine(y - drawnBox_.y())) - drawnBox_.x();
-                const auto* covers = reinterpret_cast<const quint32*>(e.coverage.constScanLine(y - e.at.y())) - e.at.x();
+                const auto* under = reinterpret_cast<const quint32*>(picture_.constScanLine(y - drawnBox_.y()));
+                const auto* covers = reinterpret_cast<const quint32*>(e.coverage.constScanLine(y - e.at.y()));
+                const auto cover = [&](int x) { return qAlpha(covers[x - e.at.x()]); };
+                // Runs of pixels covered alike (a side of the fill) at a time.
                 for (int x = r.left(); x <= r.right();) {
                     int end = x + 1;
-                    while (end <= r.right() && qAlpha(covers[end]) == qAlpha(covers[x])) ++end;
-                    OverBlend::RowOfColour(to + x, under + x, fill.colour, end - x, qAlpha(covers[x]));
+                    while (end <= r.right() && cover(end) == cover(x)) ++end;
+                    OverBlend::RowOfColour(to + x, under + (x - drawnBox_.x()), fill.colour, end - x, cover(x));
                     x = end;
                 }
             }

@@ -200,7 +200,7 @@ private:
     };
     // A picture blitted, or a rectangle filled in one colour: at is then the pixels it covers
     // whole, colour what Qt's fill writes over clear pixels there (the opacity in it), edges the
-    // pixels about them it covers in part (none: Qt draws those), the veil placed so.
+    // pixels about them it covers in part (none: Qt draws those).
     struct Blit {
         QImage image;
         QRect at;
@@ -209,11 +209,11 @@ private:
         quint32 colour = 0;
         BlitRecorder::Call call;
         std::shared_ptr<const std::vector<Edge>> edges;
-        QTransform placed;
     };
     // A fill the veil draws at this opacity as one to blend (none for a fill Qt draws otherwise).
     static std::optional<Blit> FillOf(const BlitRecorder::Call& call, double opacity);
-    // Two fills of the same pixels, whatever their colour and opacity.
+    // Two fills of the same pixels, whatever their colour and opacity (the transform they were
+    // drawn through places the veil as well).
     static bool SameFill(const BlitRecorder::Call& a, const BlitRecorder::Call& b);
     // The edge of the veil's opaque fill, placed so, as Qt covers it.
     std::shared_ptr<const std::vector<Edge>> EdgesOf(QPainter::RenderHints hints, const QTransform& at, const QRegion& edge) const;
