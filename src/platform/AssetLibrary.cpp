@@ -366,6 +366,7 @@ bool AssetLibrary::IsPicture(const ClipClass& cls, int frame) {
 void AssetLibrary::SizePictureCache(QSizeF screen) const {
     const double screenBytes = screen.width() * screen.height() * 4;
     pictures_.SetLimit(std::clamp(qint64(kScreensCached * screenBytes), kMinCacheBytes, kMaxCacheBytes));
+    pictures_.SetPackedLimit(qint64(kScreensPacked * screenBytes));
     QPixmapCache::setCacheLimit(int(std::max(kMinCacheBytes, qint64(kScreensInQtCache * screenBytes)) / 1024));
 }
 

@@ -179,9 +179,10 @@ private:
     // board's take about 22 MB and the home menu's about 23 MB; a question page adds up to 18 MB
     // to the board's background it shares, a tool page 15 to 30 MB. The bound keeps the memory of
     // a tour within its budget (80 MB at 1280 x 800, 150 MB at 2560 x 1600): the board stays on
-    // every walk, the home menu while the page shown leaves room, and pages seen once are drawn
-    // again.
+    // every walk, the home menu while the page shown leaves room, and pages seen once are
+    // unpacked again: what goes is kept packed, a screen's drawings in well under a megabyte.
     static constexpr double kScreensCached = 4;
+    static constexpr double kScreensPacked = 1;
     static constexpr qint64 kMinCacheBytes = 10 * 1024 * 1024;
     static constexpr qint64 kMaxCacheBytes = 64 * 1024 * 1024;
     // Qt's own pixmap cache keeps only the drawings of clips that draw themselves.

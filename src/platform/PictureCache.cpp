@@ -170,6 +170,44 @@ qint64 PictureCache::Drawing::Bytes() const {
     return bytes;
 }
 
+PictureCache::Drawing::Packed PictureCache::Drawing::Pack() const {
+    Packed packed;
+    packed.fraction = fraction;
+    if (!pixmap.isNull()) packed.whole = PackedImage(pixmap.toImage());
+    for (const Part& part : parts) packed.parts.push_back({part.at, PackedImage(part.image)});
+    return packed;
+}
+
+std::optional<PictureCache::Drawing> PictureCache::Drawing::Packed::Unpack() const {
+    Drawing drawing;
+    drawing.fraction = fraction;
+    if (!whole.IsNull()) {
+        QImage image = whole.Unpack();
+        if (image.isNull()) return std::nullopt;
+        const double ratio = image.devicePixelRatio();
+        drawing.pixmap = QPixmap::fromImage(std::move(image));
+        drawing.pixmap.setDevicePixelRatio(ratio);
+    }
+    for (const Part& part : parts) {
+        QImage image = part.image.Unpack();
+        if (image.isNull()) return std::nullopt;
+        drawing.parts.push_back({part.at, std::move(image)});
+    }
+    return drawing;
+}
+
+qint64 PictureCache::Drawing::Packed::Bytes() const {
+    qint64 bytes = whole.Bytes();
+    for (const Part& part : parts) bytes += part.image.Bytes();
+    return bytes;
+}
+
+qint64 PictureCache::Drawing::Packed::PixelBytes() const {
+    qint64 bytes = whole.PixelBytes();
+    for (const Part& part : parts) bytes += part.image.PixelBytes();
+    return bytes;
+}
+
 void PictureCache::Drawing::Blit(QPainter& painter, const QRectF& area) const {
     const QPointF at = CornerOf(painter, area) - fraction;
     const double ratio = RatioOf(painter);
@@ -190,9 +228,17 @@ void PictureCache::SetLimit(qint64 bytes) {
     MakeRoom(0);
 }
 
+void PictureCache::SetPackedLimit(qint64 bytes) {
+    packedLimit_ = bytes;
+    while (packedUsed_ > packedLimit_ && !packedOrder_.empty()) DropPacked(packedOrder_.back().key);
+}
+
 const PictureCache::Drawing* PictureCache::Find(const QString& key) {
-    const auto it = index_.constFind(key);
-    if (it == index_.constEnd()) return nullptr;
+    auto it = index_.constFind(key);
+    if (it == index_.constEnd()) {
+        if (!Unpack(key)) return nullptr;
+        it = index_.constFind(key);
+    }
     Entry& entry = *it.value();
     if (entry.lastVisit != visit_) {
         entry.lastVisit = visit_;
@@ -210,6 +256,11 @@ void PictureCache::Insert(const QString& key, Drawing drawing, bool leastRecent)
         visits = std::max(visits, it.value()->visits);
         Remove(it.value());
     }
+    // A packed drawing of that key is of the drawing replaced.
+    if (const auto packed = packedIndex_.constFind(key); packed != packedIndex_.constEnd()) {
+        visits = std::max(visits, packed.value()->visits);
+        DropPacked(key);
+    }
     if (bytes > limit_) return;
     // A drawing used on no visit yet takes only the room of others like it.
     if (!MakeRoom(bytes, leastRecent)) return;
@@ -224,6 +275,9 @@ void PictureCache::Clear() {
     order_.clear();
     index_.clear();
     used_ = 0;
+    packedOrder_.clear();
+    packedIndex_.clear();
+    packedUsed_ = 0;
 }
 
 void PictureCache::BeginVisit() {
@@ -236,7 +290,8 @@ int PictureCache::Visits(const QString& key) const {
     return it == index_.constEnd() ? 0 : it.value()->visits;
 }
 
-void PictureCache::Remove(std::list<Entry>::iterator it) {
+void PictureCache::Remove(std::list<Entry>::iterator it, bool pack) {
+    if (pack && it->visits > 0) KeepPacked(*it);
     used_ -= it->drawing.Bytes();
     index_.remove(it->key);
     order_.erase(it);
@@ -258,7 +313,51 @@ bool PictureCache::MakeRoom(qint64 bytes, bool fromUnusedOnly) {
             }
         }
         if (fromUnusedOnly && (!found || victim->visits > 0)) return false;
-        Remove(victim);
+        Remove(victim, true);
     }
+    return true;
+}
+
+void PictureCache::KeepPacked(const Entry& entry) {
+    if (packedLimit_ <= 0) return;
+    if (const auto it = packedIndex_.constFind(entry.key); it != packedIndex_.constEnd()) {
+        // Packed already when it was dropped before: the packed pixels are the same.
+        it.value()->visits = entry.visits;
+        packedOrder_.splice(packedOrder_.begin(), packedOrder_, it.value());
+        return;
+    }
+    PackedEntry packed{entry.key, entry.drawing.Pack(), entry.visits, 0};
+    packed.bytes = packed.drawing.Bytes();
+    if (packed.bytes > packedLimit_) return;
+    while (packedUsed_ + packed.bytes > packedLimit_ && !packedOrder_.empty()) DropPacked(packedOrder_.back().key);
+    packedUsed_ += packed.bytes;
+    packedIndex_.insert(entry.key, packedOrder_.insert(packedOrder_.begin(), std::move(packed)));
+}
+
+void PictureCache::DropPacked(const QString& key) {
+    const auto it = packedIndex_.find(key);
+    if (it == packedIndex_.end()) return;
+    packedUsed_ -= it.value()->bytes;
+    packedOrder_.erase(it.value());
+    packedIndex_.erase(it);
+}
+
+bool PictureCache::Unpack(const QString& key) {
+    const auto it = packedIndex_.constFind(key);
+    if (it == packedIndex_.constEnd()) return false;
+    // Now the most recently used packed. A copy, which shares the packed bytes: the room made
+    // may yet drop it, when the drawings dropped for it take all the packed room.
+    packedOrder_.splice(packedOrder_.begin(), packedOrder_, it.value());
+    const Drawing::Packed packed = it.value()->drawing;
+    const int visits = it.value()->visits;
+    // Room is made before the pixels are unpacked. The packed copy stays: dropping the drawing
+    // again costs nothing.
+    MakeRoom(packed.PixelBytes());
+    std::optional<Drawing> drawing = packed.Unpack();
+    if (!drawing) return false;
+    Entry entry{key, std::move(*drawing), visits, -1};
+    used_ += entry.drawing.Bytes();
+    index_.insert(key, order_.insert(order_.begin(), std::move(entry)));
+    ++unpacked_;
     return true;
 }

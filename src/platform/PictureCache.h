@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PackedImage.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <list>
+#include <optional>
 #include <vector>
 
 class QRectF;
@@ -19,6 +22,8 @@ class QRectF;
 // now while another can go: the drawings of the pages a child comes back to again and again (the
 // home menu, the day board) stay while a tour goes through the pages seen once. The counts are
 // halved every so many visits, so drawings no longer used make way in the end.
+// A drawing that goes after it was used on a visit is kept packed, within a limit of its own, the
+// least recently used packed going first: a page seen again unpacks it instead of drawing it anew.
 class PictureCache {
 public:
     struct Drawing {
@@ -61,9 +66,27 @@ public:
         static QPointF FractionFor(const QTransform& world, double ratio, const QRectF& area);
         // The bytes its pixels take.
         qint64 Bytes() const;
+        // The drawing packed, and unpacked again (null where no memory was to be had).
+        struct Packed;
+        Packed Pack() const;
         // Blits the drawing at the whole pixel nearest to where the area stands now: moved by
         // whole pixels it lands exactly, moved by a fraction (a glide) at the nearest pixel.
         void Blit(QPainter& painter, const QRectF& area) const;
+    };
+
+    // A drawing kept packed: its pixels, or its parts' pixels, and where they lie.
+    struct Drawing::Packed {
+        PackedImage whole;
+        QPointF fraction;
+        struct Part {
+            QPoint at;
+            PackedImage image;
+        };
+        std::vector<Part> parts = {};
+        std::optional<Drawing> Unpack() const;
+        qint64 Bytes() const;
+        // The bytes its pixels take unpacked.
+        qint64 PixelBytes() const;
     };
 
     // Parts of a drawing are runs of tiles this many screen pixels square.
@@ -74,14 +97,21 @@ public:
     void SetLimit(qint64 bytes);
     qint64 Limit() const { return limit_; }
     qint64 Used() const { return used_; }
+    // The room for drawings kept packed (none by default), and the bytes they take.
+    void SetPackedLimit(qint64 bytes);
+    qint64 PackedUsed() const { return packedUsed_; }
+    int PackedCount() const { return int(packedIndex_.size()); }
+    bool IsPacked(const QString& key) const { return packedIndex_.contains(key); }
+    // How many drawings were unpacked since the cache was made.
+    qint64 Unpacked() const { return unpacked_; }
     int Count() const { return int(index_.size()); }
     // How many drawings were kept since the cache was made: each one drawn anew.
     qint64 Drawn() const { return drawn_; }
 
-    // Whether a drawing of that key is kept; its place in the order and its visits stay as they were.
+    // Whether a drawing of that key is kept unpacked; its place in the order and its visits stay as they were.
     bool Contains(const QString& key) const { return index_.contains(key); }
-    // The drawing of that key, now the most recently used and counted as used on this visit;
-    // null when it is not kept.
+    // The drawing of that key, now the most recently used and counted as used on this visit,
+    // unpacked when it was kept packed; null when it is not kept.
     const Drawing* Find(const QString& key);
     // Keeps a drawing (a drawing larger than the whole limit is not kept), used on this visit. A
     // drawing kept as the least recently used counts as used on no visit: it is kept only where
@@ -116,7 +146,12 @@ private:
     // Drops drawings until `bytes` more fit within the limit; with `fromUnusedOnly`, only those
     // used on no visit, and false when they do not make the room.
     bool MakeRoom(qint64 bytes, bool fromUnusedOnly = false);
-    void Remove(std::list<Entry>::iterator it);
+    // Drops a drawing; one used on a visit is kept packed, when it is not already.
+    void Remove(std::list<Entry>::iterator it, bool pack = false);
+    void KeepPacked(const Entry& entry);
+    void DropPacked(const QString& key);
+    // The packed drawing of that key unpacked and kept again; false when there is none.
+    bool Unpack(const QString& key);
 
     qint64 limit_ = 0;
     qint64 used_ = 0;
@@ -124,4 +159,16 @@ private:
     qint64 drawn_ = 0;
     std::list<Entry> order_;  // most recently used first
     QHash<QString, std::list<Entry>::iterator> index_;
+
+    struct PackedEntry {
+        QString key;
+        Drawing::Packed drawing;
+        int visits = 0;
+        qint64 bytes = 0;
+    };
+    qint64 packedLimit_ = 0;
+    qint64 packedUsed_ = 0;
+    qint64 unpacked_ = 0;
+    std::list<PackedEntry> packedOrder_;  // most recently used first
+    QHash<QString, std::list<PackedEntry>::iterator> packedIndex_;
 };

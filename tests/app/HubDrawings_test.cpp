@@ -28,30 +28,57 @@ const Step kWalk[] = {
     {"page01b", 88, 708},        {"notepad", 631, 327},      {"page01b", 88, 64},
 };
 
-// The drawings of the page a child comes back to most are kept while the walk goes through pages
-// seen once: coming back to the board after the walk draws nothing anew, though the pages walked
-// through since it was last seen take more room than the cache holds. At a large tablet's size.
-TEST(HubDrawings, TheBoardIsOnlyBlittedAfterAWalkThroughEveryQuestionAndTool) {
-    Harness::Options options;
-    options.screen = QSize(2560, 1600);
-    Harness h(options);
-    h.Start();
-    const PictureCache& cache = Harness::Assets().Pictures();
-    const qint64 startDrawn = cache.Drawn();
-    for (const Step& s : kWalk) {
+// The walk at a large tablet's size, each step checked on the page it leads to.
+class HubDrawings : public testing::Test {
+protected:
+    static Harness::Options Large() {
+        Harness::Options options;
+        options.screen = QSize(2560, 1600);
+        return options;
+    }
+    void SetUp() override { h.Start(); }
+    void Go(const Step& s) {
         h.Tap(s.x, s.y);
         h.Advance(1500);
         ASSERT_EQ(h.Address().PathNames().value(0), QString::fromLatin1(s.page)) << h.AddressText().toStdString();
         h.Shot();
     }
+    // The walk from one of its steps on; it ends on the home menu, where a second walk goes on
+    // from the step after the settings' Confirm.
+    void Walk(size_t from = 0) {
+        for (size_t i = from; i < std::size(kWalk) && !HasFatalFailure(); ++i) Go(kWalk[i]);
+    }
+
+    Harness h{Large()};
+    const PictureCache& cache = Harness::Assets().Pictures();
+};
+
+// The drawings of the page a child comes back to most are kept while the walk goes through pages
+// seen once: coming back to the board after the walk draws nothing anew, though the pages walked
+// through since it was last seen take more room than the cache holds.
+TEST_F(HubDrawings, TheBoardIsOnlyBlittedAfterAWalkThroughEveryQuestionAndTool) {
+    const qint64 startDrawn = cache.Drawn();
+    ASSERT_NO_FATAL_FAILURE(Walk());
     // More was drawn on the walk than the cache now holds: it had to make room on the way.
     ASSERT_GT(cache.Drawn() - startDrawn, cache.Count()) << "the walk fitted the cache whole";
     const qint64 drawn = cache.Drawn();
-    h.Tap(155, 327);  // the calendar
-    h.Advance(1500);
-    ASSERT_EQ(h.Address().PathNames().value(0), "page02") << h.AddressText().toStdString();
-    h.Shot();
+    ASSERT_NO_FATAL_FAILURE(Go({"page02", 155, 327}));  // the calendar
     EXPECT_EQ(cache.Drawn(), drawn) << "the board was drawn again";
+}
+
+// The drawings the cache drops on a walk are kept packed: a second walk unpacks what it shows
+// again and draws nothing anew, within the packed drawings' own room.
+TEST_F(HubDrawings, ASecondWalkUnpacksWhatTheFirstDropped) {
+    ASSERT_NO_FATAL_FAILURE(Walk());
+    const qint64 drawn = cache.Drawn();
+    const qint64 unpacked = cache.Unpacked();
+    ASSERT_GT(cache.PackedCount(), 0);
+    EXPECT_LE(cache.PackedUsed(), 8 * 1024 * 1024) << "a walk's drawings pack to a few megabytes";
+    ASSERT_NO_FATAL_FAILURE(Walk(1));
+    // Only the clocks' hands, turned to a time that has moved on, are drawn anew.
+    const qint64 drawnAgain = cache.Drawn() - drawn, unpackedAgain = cache.Unpacked() - unpacked;
+    EXPECT_GT(unpackedAgain, 100);
+    EXPECT_LT(drawnAgain * 10, unpackedAgain) << drawnAgain << " drawn anew, " << unpackedAgain << " unpacked";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +176,101 @@ TEST(PictureCache, CountsAgeSoDrawingsNoLongerUsedMakeWayInTheEnd) {
     EXPECT_GE(kept, 2 * PictureCache::kVisitsBeforeAgeing) << "halved too soon";
 }
 
+// A pixmap of n kilobytes of one colour.
+QPixmap Kb(int n, QColor colour) {
+    QPixmap p = Kb(n);
+    p.fill(colour);
+    return p;
+}
+
+QRgb FirstPixel(const PictureCache::Drawing* drawing) { return drawing->pixmap.toImage().pixel(0, 0); }
+
+// What the cache drops after it was used on a visit is kept packed, and found again unpacked;
+// what no visit used is not packed; the packed drawings have a limit of their own.
+TEST(PictureCache, ADroppedDrawingIsKeptPackedAndFoundAgainUnpacked) {
+    PictureCache cache(2 * 1024);
+    cache.SetPackedLimit(1024 * 1024);
+    cache.BeginVisit();
+    cache.Insert("board", {Kb(1, Qt::blue), QPointF(0.25, 0.5)});
+    cache.Insert("spare", {Kb(1), {}}, true);  // kept apart, used on no visit
+    cache.BeginVisit();
+    cache.Insert("question", {Kb(2), {}});
+    EXPECT_FALSE(cache.Contains("board"));
+    EXPECT_TRUE(cache.IsPacked("board"));
+    EXPECT_FALSE(cache.IsPacked("spare")) << "a drawing no visit used was packed";
+    const qint64 drawn = cache.Drawn(), packed = cache.PackedUsed();
+    EXPECT_GT(packed, 0);
+    EXPECT_LT(packed, 1024) << "a kilobyte of one colour packs small";
+    cache.BeginVisit();
+    const PictureCache::Drawing* board = cache.Find("board");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(FirstPixel(board), QColor(Qt::blue).rgb());
+    EXPECT_EQ(board->pixmap.size(), QSize(256, 1));
+    EXPECT_EQ(board->fraction, QPointF(0.25, 0.5));
+    EXPECT_EQ(cache.Drawn(), drawn) << "unpacking counts as drawing";
+    EXPECT_EQ(cache.Unpacked(), 1);
+    EXPECT_EQ(cache.Visits("board"), 2);
+    EXPECT_LE(cache.Used(), cache.Limit());
+    EXPECT_FALSE(cache.Contains("question")) << "room is made for the unpacked drawing";
+    // Dropped again, it is not packed a second time.
+    const qint64 packedNow = cache.PackedUsed();
+    cache.BeginVisit();
+    cache.Insert("another", {Kb(2), {}});
+    EXPECT_FALSE(cache.Contains("board"));
+    EXPECT_TRUE(cache.IsPacked("board"));
+    EXPECT_EQ(cache.PackedUsed(), packedNow);
+    cache.Clear();
+    EXPECT_EQ(cache.PackedCount(), 0);
+    EXPECT_EQ(cache.PackedUsed(), 0);
+    EXPECT_EQ(cache.Find("board"), nullptr);
+}
+
+TEST(PictureCache, ADrawingMadeAgainIsNotUnpackedFromItsOldPixels) {
+    PictureCache cache(1024);
+    cache.SetPackedLimit(1024 * 1024);
+    cache.BeginVisit();
+    cache.Insert("hand", {Kb(1, Qt::red), {}});
+    cache.BeginVisit();
+    cache.Insert("other", {Kb(1), {}});
+    ASSERT_TRUE(cache.IsPacked("hand"));
+    // Drawn anew under its key (turned to another time) while packed: the packed copy goes.
+    cache.Insert("hand", {Kb(1, Qt::green), {}});
+    EXPECT_FALSE(cache.IsPacked("hand"));
+    cache.BeginVisit();
+    cache.Insert("other", {Kb(1), {}});
+    cache.BeginVisit();
+    const PictureCache::Drawing* hand = cache.Find("hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(FirstPixel(hand), QColor(Qt::green).rgb());
+}
+
+TEST(PictureCache, PackedDrawingsKeepWithinTheirLimitTheLeastRecentGoingFirst) {
+    PictureCache cache(1024);
+    cache.BeginVisit();
+    cache.Insert("first", {Kb(1, Qt::red), {}});
+    const qint64 one = cache.Find("first")->Pack().Bytes();
+    cache.SetPackedLimit(2 * one);
+    for (const char* key : {"second", "third"}) {
+        cache.BeginVisit();
+        cache.Insert(key, {Kb(1, Qt::red), {}});
+    }
+    EXPECT_TRUE(cache.IsPacked("first"));
+    EXPECT_TRUE(cache.IsPacked("second"));
+    cache.BeginVisit();
+    // Unpacked, it is the most recently used packed: the third, dropped for it, takes the
+    // second's packed room.
+    ASSERT_NE(cache.Find("first"), nullptr);
+    EXPECT_TRUE(cache.IsPacked("first"));
+    EXPECT_TRUE(cache.IsPacked("third"));
+    EXPECT_FALSE(cache.IsPacked("second"));
+    EXPECT_LE(cache.PackedUsed(), 2 * one);
+    cache.SetPackedLimit(one);  // the third, packed last, stays
+    EXPECT_EQ(cache.PackedCount(), 1);
+    EXPECT_TRUE(cache.IsPacked("third"));
+    cache.SetPackedLimit(0);
+    EXPECT_EQ(cache.PackedCount(), 0);
+}
+
 // A layer of cards far apart on a clear page keeps only the parts that show, blitted to the very
 // pixels of the whole drawing; a layer mostly covered stays whole.
 TEST(PictureCache, AMostlyClearDrawingKeepsOnlyWhatShowsAndBlitsTheSamePixels) {
@@ -217,13 +313,21 @@ TEST(PictureCache, AMostlyClearDrawingKeepsOnlyWhatShowsAndBlitsTheSamePixels) {
             if (c.inParts) {
                 EXPECT_LE(parts.Bytes() * 4, whole.Bytes() * 3) << c.name;
             }
-            QImage a = screen.copy(), b = screen.copy();
-            for (auto [image, drawing] : {std::pair{&a, &whole}, std::pair{&b, &parts}}) {
+            // Packed and unpacked, as the cache keeps a drawing it drops, each blits the same pixels.
+            const std::optional<PictureCache::Drawing> wholeAgain = whole.Pack().Unpack();
+            const std::optional<PictureCache::Drawing> partsAgain = parts.Pack().Unpack();
+            ASSERT_TRUE(wholeAgain && partsAgain) << c.name;
+            EXPECT_EQ(partsAgain->parts.size(), parts.parts.size()) << c.name;
+            QImage a = screen.copy(), b = screen.copy(), c1 = screen.copy(), c2 = screen.copy();
+            for (auto [image, drawing] : {std::pair{&a, &whole}, std::pair{&b, &parts}, std::pair{&c1, &*wholeAgain},
+                                          std::pair{&c2, &*partsAgain}}) {
                 QPainter q(image);
                 q.setTransform(p.worldTransform());
                 drawing->Blit(q, area);
             }
             EXPECT_EQ(a, b) << c.name << " at " << at.x() << "," << at.y();
+            EXPECT_EQ(a, c1) << c.name << " unpacked whole, at " << at.x() << "," << at.y();
+            EXPECT_EQ(a, c2) << c.name << " unpacked in parts, at " << at.x() << "," << at.y();
             EXPECT_NE(a, screen) << c.name;
         }
     }
