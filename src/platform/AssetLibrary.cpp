@@ -164,6 +164,7 @@ std::vector<ClipLayer> ReadLayers(const QJsonArray& a, const QString& lang, QStr
 AssetLibrary::AssetLibrary(const QString& root) : loader_([this, root] { Load(root); }) {
     renderers_.setMaxThreadCount(std::min(renderers_.maxThreadCount(), kRenderThreads));
     wordRenderers_.setMaxThreadCount(std::min(wordRenderers_.maxThreadCount(), kWordThreads));
+    pictures_.SetWorkers(&renderers_);
 }
 
 AssetLibrary::~AssetLibrary() {

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <vector>
 
+class QThreadPool;
+
 // An image's pixels packed small, each band of rows on its own (LZ4): the app's pictures are
 // mostly large runs of one colour and pack to a twentieth of their size. The picture cache keeps
 // the drawings it drops so, and a page seen again unpacks them in a few milliseconds, where
@@ -11,11 +13,12 @@
 class PackedImage {
 public:
     PackedImage() = default;
-    explicit PackedImage(const QImage& image);
+    // Packed with the bands shared out among this thread and the pool's, when there is one.
+    explicit PackedImage(const QImage& image, QThreadPool* pool = nullptr);
 
     bool IsNull() const { return size_.isEmpty(); }
     // The image as it was packed, pixel ratio included; null where no memory was to be had.
-    QImage Unpack() const;
+    QImage Unpack(QThreadPool* pool = nullptr) const;
     // The bytes the pixels take unpacked.
     qint64 PixelBytes() const { return IsNull() ? 0 : qint64(LineBytes()) * size_.height(); }
     // The bytes the packed pixels take.
@@ -23,6 +26,9 @@ public:
 
     // A band of rows packs about this many bytes of pixels.
     static constexpr int kBandBytes = 256 * 1024;
+    // Bands are packed and unpacked in at most this many runs at once: more threads only wait
+    // for the memory.
+    static constexpr int kMaxShares = 4;
 
 private:
     int LineBytes() const { return size_.width() * (QImage::toPixelFormat(format_).bitsPerPixel() / 8); }

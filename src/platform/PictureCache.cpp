@@ -170,26 +170,26 @@ qint64 PictureCache::Drawing::Bytes() const {
     return bytes;
 }
 
-PictureCache::Drawing::Packed PictureCache::Drawing::Pack() const {
+PictureCache::Drawing::Packed PictureCache::Drawing::Pack(QThreadPool* pool) const {
     Packed packed;
     packed.fraction = fraction;
-    if (!pixmap.isNull()) packed.whole = PackedImage(pixmap.toImage());
-    for (const Part& part : parts) packed.parts.push_back({part.at, PackedImage(part.image)});
+    if (!pixmap.isNull()) packed.whole = PackedImage(pixmap.toImage(), pool);
+    for (const Part& part : parts) packed.parts.push_back({part.at, PackedImage(part.image, pool)});
     return packed;
 }
 
-std::optional<PictureCache::Drawing> PictureCache::Drawing::Packed::Unpack() const {
+std::optional<PictureCache::Drawing> PictureCache::Drawing::Packed::Unpack(QThreadPool* pool) const {
     Drawing drawing;
     drawing.fraction = fraction;
     if (!whole.IsNull()) {
-        QImage image = whole.Unpack();
+        QImage image = whole.Unpack(pool);
         if (image.isNull()) return std::nullopt;
         const double ratio = image.devicePixelRatio();
         drawing.pixmap = QPixmap::fromImage(std::move(image));
         drawing.pixmap.setDevicePixelRatio(ratio);
     }
     for (const Part& part : parts) {
-        QImage image = part.image.Unpack();
+        QImage image = part.image.Unpack(pool);
         if (image.isNull()) return std::nullopt;
         drawing.parts.push_back({part.at, std::move(image)});
     }
@@ -326,7 +326,7 @@ void PictureCache::KeepPacked(const Entry& entry) {
         packedOrder_.splice(packedOrder_.begin(), packedOrder_, it.value());
         return;
     }
-    PackedEntry packed{entry.key, entry.drawing.Pack(), entry.visits, 0};
+    PackedEntry packed{entry.key, entry.drawing.Pack(workers_), entry.visits, 0};
     packed.bytes = packed.drawing.Bytes();
     if (packed.bytes > packedLimit_) return;
     while (packedUsed_ + packed.bytes > packedLimit_ && !packedOrder_.empty()) DropPacked(packedOrder_.back().key);
@@ -353,7 +353,7 @@ bool PictureCache::Unpack(const QString& key) {
     // Room is made before the pixels are unpacked. The packed copy stays: dropping the drawing
     // again costs nothing.
     MakeRoom(packed.PixelBytes());
-    std::optional<Drawing> drawing = packed.Unpack();
+    std::optional<Drawing> drawing = packed.Unpack(workers_);
     if (!drawing) return false;
     Entry entry{key, std::move(*drawing), visits, -1};
     used_ += entry.drawing.Bytes();

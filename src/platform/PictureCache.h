@@ -14,6 +14,7 @@
 #include <vector>
 
 class QRectF;
+class QThreadPool;
 
 // The drawings kept at screen pixels between pages: pictures and clip frames, by key. Unlike Qt's
 // pixmap cache it keeps what it holds while the app is left alone, so a page visited again is only
@@ -68,7 +69,7 @@ public:
         qint64 Bytes() const;
         // The drawing packed, and unpacked again (null where no memory was to be had).
         struct Packed;
-        Packed Pack() const;
+        Packed Pack(QThreadPool* pool = nullptr) const;
         // Blits the drawing at the whole pixel nearest to where the area stands now: moved by
         // whole pixels it lands exactly, moved by a fraction (a glide) at the nearest pixel.
         void Blit(QPainter& painter, const QRectF& area) const;
@@ -83,7 +84,7 @@ public:
             PackedImage image;
         };
         std::vector<Part> parts = {};
-        std::optional<Drawing> Unpack() const;
+        std::optional<Drawing> Unpack(QThreadPool* pool = nullptr) const;
         qint64 Bytes() const;
         // The bytes its pixels take unpacked.
         qint64 PixelBytes() const;
@@ -102,6 +103,8 @@ public:
     qint64 PackedUsed() const { return packedUsed_; }
     int PackedCount() const { return int(packedIndex_.size()); }
     bool IsPacked(const QString& key) const { return packedIndex_.contains(key); }
+    // The threads that help this one pack and unpack.
+    void SetWorkers(QThreadPool* pool) { workers_ = pool; }
     // How many drawings were unpacked since the cache was made.
     qint64 Unpacked() const { return unpacked_; }
     int Count() const { return int(index_.size()); }
@@ -169,6 +172,7 @@ private:
     qint64 packedLimit_ = 0;
     qint64 packedUsed_ = 0;
     qint64 unpacked_ = 0;
+    QThreadPool* workers_ = nullptr;
     std::list<PackedEntry> packedOrder_;  // most recently used first
     QHash<QString, std::list<PackedEntry>::iterator> packedIndex_;
 };

@@ -57,13 +57,15 @@ protected:
 // seen once: coming back to the board after the walk draws nothing anew, though the pages walked
 // through since it was last seen take more room than the cache holds.
 TEST_F(HubDrawings, TheBoardIsOnlyBlittedAfterAWalkThroughEveryQuestionAndTool) {
-    const qint64 startDrawn = cache.Drawn();
+    // Drawn anew or unpacked, from what an earlier walk in this process left packed.
+    const auto made = [&] { return cache.Drawn() + cache.Unpacked(); };
+    const qint64 startMade = made();
     ASSERT_NO_FATAL_FAILURE(Walk());
-    // More was drawn on the walk than the cache now holds: it had to make room on the way.
-    ASSERT_GT(cache.Drawn() - startDrawn, cache.Count()) << "the walk fitted the cache whole";
-    const qint64 drawn = cache.Drawn();
+    // More was made on the walk than the cache now holds: it had to make room on the way.
+    ASSERT_GT(made() - startMade, cache.Count()) << "the walk fitted the cache whole";
+    const qint64 madeBefore = made();
     ASSERT_NO_FATAL_FAILURE(Go({"page02", 155, 327}));  // the calendar
-    EXPECT_EQ(cache.Drawn(), drawn) << "the board was drawn again";
+    EXPECT_EQ(made(), madeBefore) << "the board was drawn or unpacked again";
 }
 
 // The drawings the cache drops on a walk are kept packed: a second walk unpacks what it shows
