@@ -350,6 +350,7 @@ bool PictureCache::Unpack(const QString& key) {
     packedOrder_.splice(packedOrder_.begin(), packedOrder_, it.value());
     const Drawing::Packed packed = it.value()->drawing;
     const int visits = it.value()->visits;
+    if (packed.PixelBytes() > limit_) return false;
     // Room is made before the pixels are unpacked. The packed copy stays: dropping the drawing
     // again costs nothing.
     MakeRoom(packed.PixelBytes());

@@ -111,7 +111,8 @@ public:
     // How many drawings were kept since the cache was made: each one drawn anew.
     qint64 Drawn() const { return drawn_; }
 
-    // Whether a drawing of that key is kept unpacked; its place in the order and its visits stay as they were.
+    // Whether a drawing of that key is kept unpacked; its place in the order and its visits stay
+    // as they were.
     bool Contains(const QString& key) const { return index_.contains(key); }
     // The drawing of that key, now the most recently used and counted as used on this visit,
     // unpacked when it was kept packed; null when it is not kept.

@@ -13,6 +13,8 @@
 #include "platform/FilledRect.h"
 #include "platform/Gallery.h"
 #include "platform/ImageCodec.h"
+#include "platform/MappedPixels.h"
+#include "platform/PackedImage.h"
 #include "platform/TextField.h"
 #include "platform/Stage.h"
 #include "platform/Trace.h"
@@ -25,6 +27,18 @@
 #include <cstring>
 
 namespace {
+
+// The drawing last stored or read, packed, with the bytes it was stored as. A visit that reads
+// those very bytes unpacks it, where decoding the PNG was the longest part of coming in.
+struct LastStoredDrawing {
+    QByteArray png;
+    PackedImage board;
+};
+
+LastStoredDrawing& LastStored() {
+    static LastStoredDrawing last;
+    return last;
+}
 
 constexpr double kDropletVolume = 0.3;
 constexpr double kPaperVolume = 0.1;
@@ -118,9 +132,9 @@ void DrawingPage::Initialize() {
     const QRectF padBox = pad ? pad->Bounds() : QRectF();
     const QSize size(std::max(1, int(padBox.width())), std::max(1, int(padBox.height())));
     // Unpremultiplied, so the stored drawing keeps every pixel's colour and alpha exactly.
-    boardbitmapdata = QImage(size, QImage::Format_ARGB32);
-    boardbitmapdata.fill(Qt::transparent);
-    boardbitmapdatabuffer = boardbitmapdata.copy();
+    // Memory handed over clear, all at once, rather than faulted in page by page as it is filled.
+    boardbitmapdata = MappedPixels::ClearImage(size, QImage::Format_ARGB32);
+    boardbitmapdatabuffer = MappedPixels::ClearImage(size, QImage::Format_ARGB32);
     boardbitmap = new BitmapView(&boardbitmapdata);
     boardbitmap->SetName(QStringLiteral("boardbitmap"));
     boardbitmap->SetMouseEnabled(false);
@@ -192,14 +206,18 @@ void DrawingPage::DrawStoredDrawing() {
     // Through the guarded decoder, at its own size: a stored picture larger than the board is cut,
     // never scaled.
     QImage stored;
-    if (bytes) stored = ImageCodec::DecodeNow(PictureSource{QString(), *bytes});
+    LastStoredDrawing& last = LastStored();
+    if (bytes && !last.png.isEmpty() && *bytes == last.png) stored = last.board.Unpack();
+    if (bytes && stored.isNull()) {
+        stored = ImageCodec::DecodeNow(PictureSource{QString(), *bytes}).convertToFormat(QImage::Format_ARGB32);
+        if (!stored.isNull()) last = {*bytes, PackedImage(stored)};
+    }
     if (stored.isNull()) {
         services_.trace.Line(QStringLiteral("image failed to load"));
         return;
     }
     // The board is still empty here, so the stored pixels are taken as they are, alpha included,
     // from the top-left corner; what lies beyond the board is cut off.
-    stored = stored.convertToFormat(QImage::Format_ARGB32);
     const int rows = std::min(stored.height(), boardbitmapdata.height());
     const size_t rowBytes = size_t(std::min(stored.width(), boardbitmapdata.width())) * sizeof(QRgb);
     for (int y = 0; y < rows; ++y) std::memcpy(boardbitmapdata.scanLine(y), stored.constScanLine(y), rowBytes);
@@ -378,7 +396,9 @@ void DrawingPage::GoBack() {
     // A board left as it was read needs no encoding, the longest part of leaving.
     if (storedUnreadable_) services_.trace.Line(QStringLiteral("kept the stored drawing that could not be read"));
     else if (storedKey_ != 0 && boardbitmapdata.cacheKey() == storedKey_) {}
-    else if (boardbitmapdata.save(&buffer, "PNG")) services_.storage.Write(QString::fromLatin1(kNotepadImage), png);
+    else if (boardbitmapdata.save(&buffer, "PNG")) {
+        if (services_.storage.Write(QString::fromLatin1(kNotepadImage), png)) LastStored() = {png, PackedImage(boardbitmapdata)};
+    }
     else services_.trace.Line(QStringLiteral("could not encode the drawing"));
     services_.address.Set(QStringLiteral("page01b?") + services_.address.QueryString());
 }

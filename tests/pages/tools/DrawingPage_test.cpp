@@ -371,6 +371,33 @@ TEST_F(DrawingBoard, BackStoresTheBoardAndTheNextVisitShowsItPixelForPixel) {
     EXPECT_TRUE(h->Traces().Lines().isEmpty());
 }
 
+// A visit that reads the bytes last stored or read shows the drawing kept from then; a file
+// changed in between, by another copy of the app or by hand, is read as it now is.
+TEST_F(DrawingBoard, TheNextVisitShowsTheStoredFileAsItIsNow) {
+    Open();
+    Stroke({20, 30}, {300, 400});
+    const QImage drawn = page->boardbitmapdata.copy();
+    Tap("back");
+    struct Case {
+        const char* name;
+        QRgb corner;  // a pixel written into the file behind the page's back; 0 for none
+    };
+    QImage want = drawn;  // what the file holds
+    for (const Case& c : {Case{"as stored", 0u}, Case{"changed", qRgba(9, 200, 40, 255)}, Case{"as read", 0u},
+                          Case{"changed again", qRgba(1, 2, 3, 4)}, Case{"as read again", 0u}}) {
+        SCOPED_TRACE(c.name);
+        if (c.corner != 0) {
+            want.setPixel(0, 0, c.corner);
+            ASSERT_NO_FATAL_FAILURE(Store(want));
+        }
+        Open();
+        EXPECT_EQ(page->boardbitmapdata, want);
+        Tap("back");
+        EXPECT_EQ(Stored().convertToFormat(QImage::Format_ARGB32), want);
+        EXPECT_TRUE(h->Traces().Lines().isEmpty());
+    }
+}
+
 TEST_F(DrawingBoard, BackWithAnEmptyBoardStoresAFullyTransparentPicture) {
     Open();
     Tap("back");
