@@ -170,15 +170,15 @@ qint64 PictureCache::Drawing::Bytes() const {
     return bytes;
 }
 
-PictureCache::Drawing::Packed PictureCache::Drawing::Pack(QThreadPool* pool) const {
-    Packed packed;
+PictureCache::PackedDrawing PictureCache::Drawing::Pack(QThreadPool* pool) const {
+    PackedDrawing packed;
     packed.fraction = fraction;
     if (!pixmap.isNull()) packed.whole = PackedImage(pixmap.toImage(), pool);
     for (const Part& part : parts) packed.parts.push_back({part.at, PackedImage(part.image, pool)});
     return packed;
 }
 
-std::optional<PictureCache::Drawing> PictureCache::Drawing::Packed::Unpack(QThreadPool* pool) const {
+std::optional<PictureCache::Drawing> PictureCache::PackedDrawing::Unpack(QThreadPool* pool) const {
     Drawing drawing;
     drawing.fraction = fraction;
     if (!whole.IsNull()) {
@@ -196,13 +196,13 @@ std::optional<PictureCache::Drawing> PictureCache::Drawing::Packed::Unpack(QThre
     return drawing;
 }
 
-qint64 PictureCache::Drawing::Packed::Bytes() const {
+qint64 PictureCache::PackedDrawing::Bytes() const {
     qint64 bytes = whole.Bytes();
     for (const Part& part : parts) bytes += part.image.Bytes();
     return bytes;
 }
 
-qint64 PictureCache::Drawing::Packed::PixelBytes() const {
+qint64 PictureCache::PackedDrawing::PixelBytes() const {
     qint64 bytes = whole.PixelBytes();
     for (const Part& part : parts) bytes += part.image.PixelBytes();
     return bytes;
@@ -348,7 +348,7 @@ bool PictureCache::Unpack(const QString& key) {
     // Now the most recently used packed. A copy, which shares the packed bytes: the room made
     // may yet drop it, when the drawings dropped for it take all the packed room.
     packedOrder_.splice(packedOrder_.begin(), packedOrder_, it.value());
-    const Drawing::Packed packed = it.value()->drawing;
+    const PackedDrawing packed = it.value()->drawing;
     const int visits = it.value()->visits;
     if (packed.PixelBytes() > limit_) return false;
     // Room is made before the pixels are unpacked. The packed copy stays: dropping the drawing

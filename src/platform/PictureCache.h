@@ -27,6 +27,7 @@ class QThreadPool;
 // least recently used packed going first: a page seen again unpacks it instead of drawing it anew.
 class PictureCache {
 public:
+    struct PackedDrawing;
     struct Drawing {
         // The whole drawing, or, for a drawing mostly clear, null and its parts that show.
         QPixmap pixmap;
@@ -67,16 +68,16 @@ public:
         static QPointF FractionFor(const QTransform& world, double ratio, const QRectF& area);
         // The bytes its pixels take.
         qint64 Bytes() const;
-        // The drawing packed, and unpacked again (null where no memory was to be had).
-        struct Packed;
-        Packed Pack(QThreadPool* pool = nullptr) const;
+        // The drawing packed, to be unpacked again.
+        PackedDrawing Pack(QThreadPool* pool = nullptr) const;
         // Blits the drawing at the whole pixel nearest to where the area stands now: moved by
         // whole pixels it lands exactly, moved by a fraction (a glide) at the nearest pixel.
         void Blit(QPainter& painter, const QRectF& area) const;
     };
 
-    // A drawing kept packed: its pixels, or its parts' pixels, and where they lie.
-    struct Drawing::Packed {
+    // A drawing kept packed: its pixels, or its parts' pixels, and where they lie. Unpacked, it
+    // is null where no memory was to be had.
+    struct PackedDrawing {
         PackedImage whole;
         QPointF fraction;
         struct Part {
@@ -166,7 +167,7 @@ private:
 
     struct PackedEntry {
         QString key;
-        Drawing::Packed drawing;
+        PackedDrawing drawing;
         int visits = 0;
         qint64 bytes = 0;
     };
