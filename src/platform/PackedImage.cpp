@@ -24,7 +24,8 @@ PackedImage::PackedImage(const QImage& image, QThreadPool* pool) {
     format_ = image.format();
     ratio_ = image.devicePixelRatio();
     const int line = LineBytes();
-    rowsPerBand_ = std::max(1, kBandBytes / line);
+    // An image shorter than a band is one band of its own height, and its buffers no larger.
+    rowsPerBand_ = std::clamp(kBandBytes / line, 1, size_.height());
     const int bands = (size_.height() + rowsPerBand_ - 1) / rowsPerBand_;
     const int shares = SharesFor(bands, pool);
     // Rows that do not follow one another in memory (a part of a larger image) are gathered first.
