@@ -1,10 +1,10 @@
 #include "FolderGallery.h"
 
 #include "DeviceClock.h"
+#include "ImageCodec.h"
 #include "Trace.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -44,9 +44,8 @@ bool FolderGallery::SupportsAdd() const {
 }
 
 bool FolderGallery::Add(const QImage& picture) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+    const QByteArray png = ImageCodec::EncodePng(picture);
+    if (png.isEmpty()) {
         trace_.Line(QStringLiteral("gallery: the picture could not be encoded"));
         return false;
     }

@@ -5,12 +5,52 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <png.h>
 
 namespace {
+
+// Stored pictures are written at zlib's fastest level with no row filters: the drawing board
+// stores its drawing on the way out, and these settings encode it in a fifth of the time of
+// libpng's defaults, for a file a little larger (tens of kilobytes for a drawing).
+constexpr int kPngCompressionLevel = 1;
+
+// libpng reports an error by jumping back to the setjmp in WritePng, and says nothing itself.
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+void PngWrite(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+void PngFlush(png_structp) {}
+
+// The rows, in RGBA8888 (alpha) or RGB888, as a PNG into out; false when libpng failed. Nothing
+// here has a destructor for libpng's longjmp to skip.
+bool WritePng(const QImage& rows, bool alpha, QByteArray* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, png_uint_32(rows.width()), png_uint_32(rows.height()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, kPngCompressionLevel);
+    png_write_info(png, info);
+    for (int y = 0; y < rows.height(); ++y) png_write_row(png, rows.constScanLine(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 bool Acceptable(QSize size) {
     return size.width() > 0 && size.height() > 0 && size.width() <= ImageCodec::kMaxSide &&
@@ -69,11 +109,11 @@ QImage ImageCodec::DecodeNow(const PictureSource& source, const DrawnSize& drawn
 
 QByteArray ImageCodec::EncodePng(const QImage& picture) {
     if (picture.isNull()) return {};
+    const bool alpha = picture.hasAlphaChannel();
+    // The bytes in PNG's order whatever the machine's, the colours not premultiplied.
+    const QImage rows = picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly)) return {};
-    QImageWriter writer(&buffer, "PNG");
-    if (!writer.write(picture)) return {};
+    if (rows.isNull() || !WritePng(rows, alpha, &png)) return {};
     return png;
 }
 

@@ -78,17 +78,40 @@ TEST(ImageCodec, APictureThatDecodesLargerThanItsHeaderSaysIsStillHeldToTheLimit
     EXPECT_LE(drawn.height(), 30);
 }
 
-TEST(ImageCodec, EncodesPngWithItsTransparency) {
-    QImage picture(10, 6, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    picture.setPixelColor(2, 3, QColor(255, 0, 0, 128));
-    const QByteArray png = ImageCodec::EncodePng(picture);
-    ASSERT_TRUE(png.startsWith("\x89PNG"));
-    const QImage back = ImageCodec::DecodeNow(PictureSource{{}, png});
-    ASSERT_EQ(back.size(), QSize(10, 6));
-    EXPECT_TRUE(back.hasAlphaChannel());
-    EXPECT_EQ(back.pixelColor(0, 0).alpha(), 0);
-    EXPECT_NEAR(back.pixelColor(2, 3).alpha(), 128, 1);
+// Every pixel a different colour and alpha, faint ones included, so a row out of place, a
+// channel swapped or a colour rounded through premultiplying shows.
+QImage Varied(QSize size, QImage::Format format) {
+    QImage picture(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgba((x * 7 + y) & 255, (y * 13) & 255, (x * y + 91) & 255, (x + y * 3) & 255));
+    return picture.convertToFormat(format);
+}
+
+TEST(ImageCodec, EncodesPngThatDecodesToTheSamePixels) {
+    struct Case {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+        // What decoding gives back: every pixel as it was, in this format.
+        QImage::Format back;
+    };
+    const Case cases[] = {
+        {"colours with their alpha, unpremultiplied", {37, 11}, QImage::Format_ARGB32, QImage::Format_ARGB32},
+        {"premultiplied", {16, 16}, QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32_Premultiplied},
+        {"opaque, stored without alpha", {733, 5}, QImage::Format_RGB32, QImage::Format_RGB32},
+        {"one pixel", {1, 1}, QImage::Format_ARGB32, QImage::Format_ARGB32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = Varied(c.size, c.format);
+        const QByteArray png = ImageCodec::EncodePng(picture);
+        ASSERT_TRUE(png.startsWith("\x89PNG"));
+        const QImage back = ImageCodec::DecodeNow(PictureSource{{}, png});
+        ASSERT_EQ(back.size(), c.size);
+        EXPECT_EQ(back.hasAlphaChannel(), picture.hasAlphaChannel());
+        EXPECT_EQ(back.convertToFormat(c.back), picture.convertToFormat(c.back));
+    }
     EXPECT_TRUE(ImageCodec::EncodePng(QImage()).isEmpty());
 }
 

@@ -20,7 +20,6 @@
 #include "platform/Trace.h"
 #include "platform/Tweener.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <array>
 #include <cmath>
@@ -386,9 +385,6 @@ void DrawingPage::YesPressed() {
 void DrawingPage::NoPressed() { CloseDialog(eraserdialog); }
 
 void DrawingPage::GoBack() {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
     // A drawing that cannot be stored leaves a trace (storage leaves its own) and keeps the file
     // of the last visit; the child still leaves, since the board has no other way out.
     // A stored drawing that could not be read is kept as it is rather than replaced by a board
@@ -396,7 +392,7 @@ void DrawingPage::GoBack() {
     // A board left as it was read needs no encoding, the longest part of leaving.
     if (storedUnreadable_) services_.trace.Line(QStringLiteral("kept the stored drawing that could not be read"));
     else if (storedKey_ != 0 && boardbitmapdata.cacheKey() == storedKey_) {}
-    else if (boardbitmapdata.save(&buffer, "PNG")) {
+    else if (const QByteArray png = ImageCodec::EncodePng(boardbitmapdata); !png.isEmpty()) {
         if (services_.storage.Write(QString::fromLatin1(kNotepadImage), png)) LastStored() = {png, PackedImage(boardbitmapdata)};
     }
     else services_.trace.Line(QStringLiteral("could not encode the drawing"));
