@@ -1,5 +1,7 @@
 #include "BitmapView.h"
 
+#include "MappedPixels.h"
+
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <cmath>
@@ -12,6 +14,54 @@ constexpr int kSmoothMargin = 2;
 
 bool SameScale(const QTransform& a, const QTransform& b) {
     return qFuzzyCompare(a.m11(), b.m11()) && qFuzzyCompare(a.m22(), b.m22());
+}
+
+// The window's coverage at screen resolution, kept for the next view through the same window at
+// the same scale: the drawing board makes a view on every visit, and filling the window's
+// rounded corners at screen resolution took a few milliseconds of each.
+QImage WindowMask(const QPainterPath& window, const QTransform& scale, QSize size) {
+    struct Kept {
+        QPainterPath window;
+        QTransform scale;
+        QImage mask;
+    };
+    static Kept kept;
+    if (!kept.mask.isNull() && kept.mask.size() == size && kept.scale == scale && kept.window == window) return kept.mask;
+    // Only its alpha is used: a byte a pixel instead of four.
+    QImage mask(size, QImage::Format_Alpha8);
+    mask.fill(window.isEmpty() ? Qt::white : Qt::transparent);
+    if (!window.isEmpty()) {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(scale);
+        p.fillPath(window, Qt::white);
+    }
+    kept = {window, scale, mask};
+    return mask;
+}
+
+// The part of a bitmap with pixels that are not clear; all of it in a format of another kind.
+QRect DrawnPart(const QImage& bitmap) {
+    if (bitmap.format() != QImage::Format_ARGB32 && bitmap.format() != QImage::Format_ARGB32_Premultiplied)
+        return bitmap.rect();
+    const int width = bitmap.width();
+    int top = bitmap.height(), bottom = -1, left = width, right = -1;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+        // A clear row is passed over in one sweep that the compiler does many pixels at a time.
+        QRgb any = 0;
+        for (int x = 0; x < width; ++x) any |= row[x];
+        if (qAlpha(any) == 0) continue;
+        int x = 0;
+        while (qAlpha(row[x]) == 0) ++x;
+        int last = width - 1;
+        while (qAlpha(row[last]) == 0) --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, last);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace
@@ -48,17 +98,12 @@ void BitmapView::PaintDirect(QPainter& painter) const {
 void BitmapView::Rebuild(const QTransform& scale) {
     scale_ = QTransform::fromScale(scale.m11(), scale.m22());
     const QSize size(int(std::ceil(bitmap_->width() * scale.m11())), int(std::ceil(bitmap_->height() * scale.m22())));
-    screen_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    // Only its alpha is used: a byte a pixel instead of four.
-    windowMask_ = QImage(size, QImage::Format_Alpha8);
-    windowMask_.fill(window_.isEmpty() ? Qt::white : Qt::transparent);
-    if (!window_.isEmpty()) {
-        QPainter p(&windowMask_);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(scale_);
-        p.fillPath(window_, Qt::white);
-    }
-    stale_ = QRegion(QRect(QPoint(), bitmap_->size()));
+    // Taken clear, its pages mapped only as they are written: only the bitmap's drawn part is
+    // scaled into it, nothing of a blank board.
+    screen_ = MappedPixels::ClearImage(size, QImage::Format_ARGB32_Premultiplied, nullptr, MappedPixels::Pages::ByParts);
+    windowMask_ = WindowMask(window_, scale_, size);
+    drawn_ = QRect();
+    stale_ = QRegion(DrawnPart(*bitmap_));
 }
 
 void BitmapView::Refresh(const QRect& rect) {
@@ -66,6 +111,7 @@ void BitmapView::Refresh(const QRect& rect) {
                              .toAlignedRect()
                              .intersected(screen_.rect());
     if (target.isEmpty()) return;
+    drawn_ |= target;
     // The whole bitmap drawn under a clip: each screen pixel is sampled as a full redraw samples
     // it, and only the clipped pixels are computed.
     QPainter p(&screen_);
@@ -99,6 +145,9 @@ void BitmapView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     // The view may stand it between whole pixels: sampled smoothly, as the bitmap itself is.
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setWorldTransform(QTransform::fromTranslate(t.dx(), t.dy()));
-    painter->drawImage(QPointF(), screen_);
+    // Only the part that may hold drawn pixels, with clear pixels about it so that its edges are
+    // sampled as in the whole picture; everywhere else the picture is clear.
+    const QRect part = drawn_.adjusted(-kSmoothMargin, -kSmoothMargin, kSmoothMargin, kSmoothMargin) & screen_.rect();
+    if (!part.isEmpty()) painter->drawImage(QPointF(part.topLeft()), screen_, part);
     painter->restore();
 }

@@ -36,4 +36,5 @@ private:
     QImage windowMask_;  // the window's coverage at screen resolution
     QTransform scale_;   // bitmap to screen_
     QRegion stale_;      // bitmap pixels whose screen picture is out of date
+    QRect drawn_;        // where screen_ may hold pixels that are not clear
 };

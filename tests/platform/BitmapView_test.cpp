@@ -90,6 +90,82 @@ TEST_F(PlatformBitmapView, AChangedRectangleIsShownAsAFreshViewShowsIt) {
     }
 }
 
+// The view's picture at a scale, standing between whole pixels, over an opaque ground.
+QImage PaintBetweenPixels(BitmapView& view, double scale, QSize size) {
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(QColor(250, 240, 200));
+    QPainter p(&out);
+    p.translate(0.37, 0.61);
+    p.scale(scale, scale);
+    view.paint(&p, nullptr, nullptr);
+    return out;
+}
+
+TEST_F(PlatformBitmapView, AFreshViewShowsWhatAViewRefreshedEverywhereShows) {
+    struct Case {
+        const char* name;
+        QRect stroke;  // empty: a blank board
+    };
+    const Case cases[] = {
+        {"a blank board", QRect()},
+        {"a stroke in a corner", QRect(150, 110, 30, 20)},
+        {"a stroke on the window's edge", QRect(0, 60, 16, 9)},
+    };
+    for (const double scale : {1.0, 2.0833, 3.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+            bitmap.fill(Qt::transparent);
+            if (!c.stroke.isEmpty()) {
+                QPainter p(&bitmap);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setBrush(QColor(30, 160, 60, 230));
+                p.setPen(Qt::NoPen);
+                p.drawEllipse(c.stroke);
+            }
+            const QSize size(int(200 * scale) + 2, int(150 * scale) + 2);
+            BitmapView fresh(&bitmap);
+            fresh.SetWindow(Window());
+            BitmapView everywhere(&bitmap);
+            everywhere.SetWindow(Window());
+            PaintBetweenPixels(everywhere, scale, size);
+            everywhere.Changed();
+            const QImage expected = PaintBetweenPixels(everywhere, scale, size);
+            // Smoothing started at other pixels rounds a step apart here and there.
+            const QImage shown = PaintBetweenPixels(fresh, scale, size);
+            EXPECT_EQ(Differing(shown, expected), 0);
+            if (c.stroke.isEmpty()) {
+                QImage ground(size, QImage::Format_ARGB32_Premultiplied);
+                ground.fill(QColor(250, 240, 200));
+                EXPECT_EQ(shown, ground);
+                EXPECT_EQ(expected, ground);
+            }
+        }
+    }
+}
+
+TEST_F(PlatformBitmapView, ViewsThroughDifferentWindowsEachShowTheirOwn) {
+    bitmap.fill(QColor(200, 40, 40));
+    QPainterPath left;
+    left.addRect(QRectF(0, 0, 100, 150));
+    const double scale = 2.0833;
+    const QSize size(420, 315);
+    const QPoint inLeftOnly(int(5 * scale), int(75 * scale));
+    const QPoint inRoundOnly(int(150 * scale), int(75 * scale));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        BitmapView throughRound(&bitmap);
+        throughRound.SetWindow(Window());
+        const QImage a = Paint(throughRound, scale, size);
+        BitmapView throughLeft(&bitmap);
+        throughLeft.SetWindow(left);
+        const QImage b = Paint(throughLeft, scale, size);
+        EXPECT_EQ(qAlpha(a.pixel(inRoundOnly)), 255);
+        EXPECT_EQ(qAlpha(a.pixel(inLeftOnly)), 0);
+        EXPECT_EQ(qAlpha(b.pixel(inRoundOnly)), 0);
+        EXPECT_EQ(qAlpha(b.pixel(inLeftOnly)), 255);
+    }
+}
+
 // Records the region of every paint of a widget.
 class PaintRegions : public QObject {
 public:
