@@ -1,6 +1,7 @@
 #include "BitmapView.h"
 
 #include "MappedPixels.h"
+#include "PackedImage.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -16,17 +17,21 @@ bool SameScale(const QTransform& a, const QTransform& b) {
     return qFuzzyCompare(a.m11(), b.m11()) && qFuzzyCompare(a.m22(), b.m22());
 }
 
-// The window's coverage at screen resolution, kept for the next view through the same window at
-// the same scale: the drawing board makes a view on every visit, and filling the window's
-// rounded corners at screen resolution took a few milliseconds of each.
+// The window's coverage at screen resolution, kept packed for the next view through the same
+// window at the same scale: the drawing board makes a view on every visit, and filling the
+// window's rounded corners at screen resolution took a few milliseconds of each.
 QImage WindowMask(const QPainterPath& window, const QTransform& scale, QSize size) {
     struct Kept {
         QPainterPath window;
         QTransform scale;
-        QImage mask;
+        QSize size;
+        PackedImage mask;
     };
     static Kept kept;
-    if (!kept.mask.isNull() && kept.mask.size() == size && kept.scale == scale && kept.window == window) return kept.mask;
+    if (!kept.mask.IsNull() && kept.size == size && kept.scale == scale && kept.window == window) {
+        const QImage mask = kept.mask.Unpack();
+        if (!mask.isNull()) return mask;
+    }
     // Only its alpha is used: a byte a pixel instead of four.
     QImage mask(size, QImage::Format_Alpha8);
     mask.fill(window.isEmpty() ? Qt::white : Qt::transparent);
@@ -36,7 +41,7 @@ QImage WindowMask(const QPainterPath& window, const QTransform& scale, QSize siz
         p.setTransform(scale);
         p.fillPath(window, Qt::white);
     }
-    kept = {window, scale, mask};
+    kept = {window, scale, size, PackedImage(mask)};
     return mask;
 }
 
