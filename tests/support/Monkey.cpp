@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kFrameMs = 16;
 // How long a tile taken from an endless tray may be missing there: its refill comes within it.
 constexpr qint64 kRefillGraceMs = 1000;
 

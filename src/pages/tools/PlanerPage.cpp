@@ -23,7 +23,6 @@ const QString PlanerPage::kPlaceholder = QStringLiteral("Write your text here");
 namespace {
 
 constexpr int kMonths = 12;
-constexpr int kBoardCells = 35;
 constexpr double kDropletVolume = 0.3;
 // The editor's veil over the board.
 constexpr double kBackLayerAlpha = 0.5;
