@@ -131,9 +131,11 @@ void DrawingPage::Initialize() {
     const QRectF padBox = pad ? pad->Bounds() : QRectF();
     const QSize size(std::max(1, int(padBox.width())), std::max(1, int(padBox.height())));
     // Unpremultiplied, so the stored drawing keeps every pixel's colour and alpha exactly.
-    // Memory handed over clear, all at once, rather than faulted in page by page as it is filled.
-    boardbitmapdata = MappedPixels::ClearImage(size, QImage::Format_ARGB32);
-    boardbitmapdatabuffer = MappedPixels::ClearImage(size, QImage::Format_ARGB32);
+    // Both clear, their memory not handed over yet: a stored drawing of the board's size becomes
+    // the board itself, and the undo buffer is replaced whole at the first press.
+    const auto pages = MappedPixels::Pages::ByParts;
+    boardbitmapdata = MappedPixels::ClearImage(size, QImage::Format_ARGB32, nullptr, pages);
+    boardbitmapdatabuffer = MappedPixels::ClearImage(size, QImage::Format_ARGB32, nullptr, pages);
     boardbitmap = new BitmapView(&boardbitmapdata);
     boardbitmap->SetName(QStringLiteral("boardbitmap"));
     boardbitmap->SetMouseEnabled(false);
@@ -150,6 +152,9 @@ void DrawingPage::Initialize() {
 
     // 6. The stored drawing, decoded now, so nothing drawn or stored can come before it.
     DrawStoredDrawing();
+    // A board that is not the stored drawing itself has its memory handed over all at once,
+    // rather than faulted in page by page as strokes fill it.
+    if (storedKey_ == 0) MappedPixels::Populate(boardbitmapdata.bits(), size_t(boardbitmapdata.sizeInBytes()));
 
     // 7. The pad and the tools.
     ListenForPress();
@@ -215,11 +220,16 @@ void DrawingPage::DrawStoredDrawing() {
         services_.trace.Line(QStringLiteral("image failed to load"));
         return;
     }
-    // The board is still empty here, so the stored pixels are taken as they are, alpha included,
-    // from the top-left corner; what lies beyond the board is cut off.
-    const int rows = std::min(stored.height(), boardbitmapdata.height());
-    const size_t rowBytes = size_t(std::min(stored.width(), boardbitmapdata.width())) * sizeof(QRgb);
-    for (int y = 0; y < rows; ++y) std::memcpy(boardbitmapdata.scanLine(y), stored.constScanLine(y), rowBytes);
+    // The board is still empty here, so the stored pixels are taken as they are, alpha included:
+    // a drawing of the board's size becomes the board; another is laid from the top-left corner,
+    // and what lies beyond the board is cut off.
+    if (stored.size() == boardbitmapdata.size() && stored.format() == boardbitmapdata.format()) {
+        boardbitmapdata = stored;
+    } else {
+        const int rows = std::min(stored.height(), boardbitmapdata.height());
+        const size_t rowBytes = size_t(std::min(stored.width(), boardbitmapdata.width())) * sizeof(QRgb);
+        for (int y = 0; y < rows; ++y) std::memcpy(boardbitmapdata.scanLine(y), stored.constScanLine(y), rowBytes);
+    }
     BoardChanged();
     if (stored.size() == boardbitmapdata.size()) storedKey_ = boardbitmapdata.cacheKey();
 }
