@@ -159,9 +159,12 @@ void SwingLayer::Changed() {
         p.drawn = recorder.Calls();
         p.touched = touched;
     }
-    const QTransform fromDevice = toDevice.inverted();
+    // The view is asked for each part's pixels itself: Qt joins the updates of one item into one
+    // box round them all, and a pendulum above a wide card would repaint the box between them.
+    QWidget* viewport = scene()->views().front()->viewport();
+    const QTransform toViewport = QTransform::fromScale(1 / ratio, 1 / ratio);
     for (const QRect& r : dirty)
-        if (!r.isEmpty()) update(fromDevice.mapRect(QRectF(r)));
+        if (!r.isEmpty()) viewport->update(toViewport.mapRect(QRectF(r)).toAlignedRect());
 }
 
 bool SwingLayer::Beneath(QList<QGraphicsItem*>& groups) const {
@@ -185,6 +188,7 @@ bool SwingLayer::Beneath(QList<QGraphicsItem*>& groups) const {
 void SwingLayer::Cover(const QList<QGraphicsItem*>& groups) {
     covers_.Cover(groups, [this] { return new StillCover(this); });
     stale_ = true;
+    awaitingNotice_ = true;
 }
 
 void SwingLayer::GiveUpStill() {
@@ -257,6 +261,14 @@ void SwingLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             stale_ = false;
             ++drawnInARow_;
             ++stillDrawings_;
+            // After the first paint through new covers, Qt tells each that its sibling changed
+            // when the scene next goes through its changed items. The layer asks the view for
+            // its repaints itself, so that could wait for some later change and draw the
+            // picture again then: an update of the layer brings the notice on now.
+            if (awaitingNotice_) {
+                awaitingNotice_ = false;
+                update();
+            }
         }
     }
     // The painter stands at this item's place on the view: the parts are placed from the same view.

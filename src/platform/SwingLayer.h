@@ -83,6 +83,7 @@ private:
     bool stale_ = true;
     bool coveredThisPaint_ = false;
     bool stillRefused_ = false;
+    bool awaitingNotice_ = false;
     int stillDrawings_ = 0;
     int drawnInARow_ = 0;
     static constexpr int kThrashingDrawings = 3;

@@ -140,6 +140,37 @@ const ScaleCase kScales[] = {{"one", 1.0}, {"between_pixels", 1.37}, {"double", 
 INSTANTIATE_TEST_SUITE_P(Scales, PlatformSwingLayerScales, ::testing::ValuesIn(kScales),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Parts apart from each other (the clock page's pendulum above its wide time card) are painted
+// each in its own place: the space between them, inside the box round both, is never painted.
+TEST_F(PlatformSwingLayer, PaintsEachPartWhereItIsAndNotTheSpaceBetweenParts) {
+    for (const double scale : {1.0, 0.83}) {
+        SCOPED_TRACE(scale);
+        page->SetScale(scale);
+        cap->SetPosition(kRestX + 45, 70);
+        SwingLayer* layer = Take();
+        ASSERT_TRUE(layer->HoldsStill());
+        // Right of the pendulum's swing and above the cap's, inside the box round both.
+        const QPoint between = view->mapFromScene(page->mapToScene(QPointF(kRestX + 24 + kSwing + 8, 40)));
+        ASSERT_TRUE(view->mapFromScene(layer->mapRectToScene(layer->boundingRect())).boundingRect().contains(between));
+        int painted = 0;
+        for (int frame = 1; frame <= 40; ++frame) {
+            Shown();
+            watch.Clear();
+            Swing(layer, kSwing * std::sin(0.15 * frame));
+            const QImage shown = Shown();
+            // Read before a fresh drawing, which paints the whole view.
+            const QRegion drawn = watch.drawn;
+            ASSERT_TRUE(shown == Fresh()) << "frame " << frame;
+            if (drawn.isEmpty()) continue;
+            ++painted;
+            EXPECT_FALSE(drawn.contains(between)) << "frame " << frame;
+        }
+        EXPECT_GT(painted, 10);
+        delete layer;
+        cap->SetPosition(kRestX + 5, 60);
+    }
+}
+
 // Changes beneath the parts, above them and to them while they swing: the window shows each one
 // as a fresh drawing does.
 struct ChangeCase {
