@@ -2,6 +2,7 @@
 
 #include "Clip.h"
 #include "ClipPicture.h"
+#include "MappedPixels.h"
 
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
@@ -46,10 +47,12 @@ bool Plain(const QGraphicsItem* item, bool top) {
 }
 
 bool Opaque(const QImage& image) {
+    // The pixels' bits joined row by row: the alpha byte keeps all its bits only if every pixel's does.
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 255) return false;
+        QRgb all = 0xffffffffu;
+        for (int x = 0; x < image.width(); ++x) all &= line[x];
+        if (qAlpha(all) != 255) return false;
     }
     return true;
 }
@@ -208,9 +211,8 @@ bool SwingLayer::PaintInside(QPainter* painter) const {
 bool SwingLayer::DrawStill(const QPainter& painter, const QRect& deviceBox) {
     const QList<QGraphicsItem*> groups = Covered();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage image(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = MappedPixels::ClearImage(deviceBox.size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
     {
         QPainter p(&image);
         p.setRenderHints(painter.renderHints());
@@ -223,7 +225,10 @@ bool SwingLayer::DrawStill(const QPainter& painter, const QRect& deviceBox) {
     }
     // Only an opaque picture stands for what lies beneath it, whatever that is.
     if (!Opaque(image)) return false;
-    still_ = image.convertToFormat(QImage::Format_RGB32);
+    // Opaque premultiplied pixels are already RGB32 pixels: Qt's conversion would unpremultiply
+    // each one, about 1.5 ms for the clock page's box at 2560x1600.
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    still_ = std::move(image);
     return true;
 }
 
