@@ -512,10 +512,34 @@ void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int
         ++drawingsTaken_;
         return;
     }
+    Keep(painter, key, px, area, [&](QPainter& p) { PaintFrame(p, cls, frame); });
+}
+
+void AssetLibrary::PaintKept(QPainter& painter, const QString& name, const QRectF& area,
+                             const std::function<void(QPainter&)>& draw) const {
+    const QTransform t = painter.worldTransform();
+    if (drawingFrame_ || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0 || area.isEmpty()) {
+        draw(painter);
+        return;
+    }
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize px = PictureCache::Drawing::PixelsFor(painter, area);
+    const QString key = QStringLiteral("kept:") % name % u':' % QString::number(t.m11() * ratio, 'g', 8) % u':' %
+                        QString::number(t.m22() * ratio, 'g', 8) % u':' % QString::number(px.width()) % u'x' %
+                        QString::number(px.height());
+    if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
+        kept->Blit(painter, area);
+        return;
+    }
+    Keep(painter, key, px, area, draw);
+}
+
+void AssetLibrary::Keep(QPainter& painter, const QString& key, QSize px, const QRectF& area,
+                        const std::function<void(QPainter&)>& draw) const {
     pictures_.MakeRoomFor(qint64(px.width()) * px.height() * 4);
     drawingFrame_ = true;
-    const PictureCache::Drawing drawing = PictureCache::Drawing::Make(
-        painter, area, [&](QPainter& p) { PaintFrame(p, cls, frame); }, PictureCache::Drawing::Keep::WhatShows);
+    const PictureCache::Drawing drawing =
+        PictureCache::Drawing::Make(painter, area, draw, PictureCache::Drawing::Keep::WhatShows);
     drawingFrame_ = false;
     pictures_.Insert(key, drawing);
     drawing.Blit(painter, area);

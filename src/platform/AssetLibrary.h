@@ -149,6 +149,11 @@ public:
     // layers are drawn once per class, frame and scale, within `area` of the class's coordinates.
     // A turned or mirrored painter draws the layers themselves.
     void PaintFrameCached(QPainter& painter, const ClipClass& cls, int frame, const QRectF& area) const;
+    // Draws what `draw` draws within `area` from its drawing at screen pixels, kept between pages
+    // under `name` (which names everything the drawing shows: a tile's text) and the painter's
+    // scale. A turned or mirrored painter, or one drawing inside another kept drawing, just draws.
+    void PaintKept(QPainter& painter, const QString& name, const QRectF& area,
+                   const std::function<void(QPainter&)>& draw) const;
     void PaintLayer(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds) const;
     // One frame drawn through `into` (a turn, from the class's coordinates to the pixels of a
     // picture of `size`) with those render hints. The latest turn of each class, frame and size
@@ -210,6 +215,9 @@ private:
     using SvgPainter = std::function<void(QPainter&, const QString& file, const QRectF& box)>;
     void PaintLayerWith(QPainter& painter, const ClipLayer& layer, const QRectF& classBounds,
                         const SvgPainter& svg) const;
+    // Makes the drawing of what `draw` draws, keeps it under `key` and blits it.
+    void Keep(QPainter& painter, const QString& key, QSize px, const QRectF& area,
+              const std::function<void(QPainter&)>& draw) const;
     // Draws a frame's drawing as PaintFrameCached makes it, on any thread: its pictures are those
     // given, kept already, or rendered there, and then listed in `rendered`.
     PictureCache::Drawing::Pixels DrawFrameApart(const PictureRequest& r, const QHash<QString, QImage>& kept,

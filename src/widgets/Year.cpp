@@ -3,6 +3,8 @@
 #include "Digit.h"
 #include "platform/AssetLibrary.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 constexpr int kFirstSetFrame = 1;
@@ -21,7 +23,6 @@ QString YearText(int year, DigitGlyphs set) {
 
 Year::Year(Services& services) : Clip(services.assets, QStringLiteral("Year")), library_(services.assets) {
     SetMouseChildren(false);
-    KeepOwnCache();
 }
 
 void Year::SetDigit(int year, const QString& language) {
@@ -48,14 +49,21 @@ void Year::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWid
         return;
     }
     if (look_ == Look::Blank) return;
-    if (const auto card = library_.Class(QStringLiteral("YearCard"))) library_.PaintFrame(*painter, *card, 1);
+    // Drawn once for every tile of the same year and type: the type is large on a large
+    // screen, and Qt draws large type glyph by glyph as paths.
+    library_.PaintKept(*painter, QStringLiteral("Year:") % QString::number(textFrame_) % u':' % drawn_, boundingRect(),
+                       [this](QPainter& p) { DrawYear(p); });
+}
+
+void Year::DrawYear(QPainter& painter) const {
+    if (const auto card = library_.Class(QStringLiteral("YearCard"))) library_.PaintFrame(painter, *card, 1);
     const ClipClass* own = Definition();
     if (!own || textFrame_ > int(own->frames.size())) return;
     for (ClipLayer layer : own->frames[size_t(textFrame_ - 1)]) {
         if (layer.kind != ClipLayer::Kind::Text) continue;
         // A text that is no key of the strings table is drawn as it stands.
         layer.textKey = drawn_;
-        library_.PaintLayer(*painter, layer, own->bounds);
+        library_.PaintLayer(painter, layer, own->bounds);
         return;
     }
 }

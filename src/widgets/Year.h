@@ -31,6 +31,8 @@ public:
 
 private:
     enum class Look { Framed, Drawn, Blank };
+    // The plain card with the year in the type of the text frame.
+    void DrawYear(QPainter& painter) const;
 
     const AssetLibrary& library_;
     Look look_ = Look::Framed;

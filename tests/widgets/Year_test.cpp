@@ -109,6 +109,36 @@ TEST(Year, AYearWithoutAFrameIsDrawnOnTheYearCardInTheFramesType) {
     EXPECT_NE(Draw(eastern), image);
 }
 
+// Large type is drawn glyph by glyph as paths: a drawn year is kept, for every tile of the same
+// year and type, so a page seen again blits its years.
+TEST(Year, ADrawnYearIsKeptForEveryTileOfTheSameYearAndType) {
+    Harness h;
+    const PictureCache& cache = Harness::Assets().Pictures();
+    constexpr double kScale = 1.7;
+    const auto drawAtScale = [&](int value, const char* language) {
+        Year year(h.Svc());
+        year.SetDigit(value, language);
+        QImage image((year.OwnBounds().size() * kScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.scale(kScale, kScale);
+        const qint64 before = cache.Drawn();
+        year.paint(&p, nullptr, nullptr);
+        return std::make_pair(image, cache.Drawn() - before);
+    };
+    const auto [first, firstDrawn] = drawAtScale(3019, "english");
+    EXPECT_EQ(firstDrawn, 1);
+    const auto [again, againDrawn] = drawAtScale(3019, "english");
+    EXPECT_EQ(againDrawn, 0) << "the same year was drawn again";
+    EXPECT_EQ(again, first);
+    for (const auto& [value, language] : {std::pair{3018, "english"}, std::pair{3019, "arabic"}}) {
+        const auto [other, otherDrawn] = drawAtScale(value, language);
+        EXPECT_EQ(otherDrawn, 1) << value << " " << language;
+        EXPECT_NE(other, first) << value << " " << language;
+    }
+}
+
 TEST(Year, ANumberThatIsNoFourDigitYearDrawsNothing) {
     Harness h;
     QImage blank(180, 110, QImage::Format_ARGB32_Premultiplied);
