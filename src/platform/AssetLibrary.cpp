@@ -36,9 +36,15 @@ constexpr double kUnbounded = 1e6;  // a line width no text reaches
 
 // Keys are made for every picture of a page each time it is shown: built in one piece, not
 // through a chain of arg() calls that each make a new string.
+// The key of a drawing of `what` (a string builder, still unbuilt) kept at a scale, in px pixels.
+template <class What>
+QString ScaledKey(const What& what, double sx, double sy, QSize px) {
+    return what % u':' % QString::number(sx, 'g', 8) % u':' % QString::number(sy, 'g', 8) % u':' %
+           QString::number(px.width()) % u'x' % QString::number(px.height());
+}
+
 QString FrameKey(const QString& cls, int frame, double sx, double sy, QSize px) {
-    return QStringLiteral("frame:") % cls % u':' % QString::number(frame) % u':' % QString::number(sx, 'g', 8) % u':' %
-           QString::number(sy, 'g', 8) % u':' % QString::number(px.width()) % u'x' % QString::number(px.height());
+    return ScaledKey(QStringLiteral("frame:") % cls % u':' % QString::number(frame), sx, sy, px);
 }
 
 // A clear picture of this size. A large one takes memory mapped for it, which reads as clear
@@ -414,10 +420,15 @@ bool IsPlainFill(const std::vector<ClipLayer>& layers) {
 
 // Whether a frame is drawn from a drawing kept at screen pixels through a painter of that
 // transform, rather than layer by layer.
+// Whether a drawing over the area kept at screen pixels serves a painter of that transform:
+// one that neither turns nor mirrors.
+bool Keepable(const QTransform& t, const QRectF& area) {
+    return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty();
+}
+
 bool KeepsDrawing(const ClipClass& cls, int frame, const QTransform& t, const QRectF& area) {
     const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
-    return !layers.empty() && !IsPlainFill(layers) && !AssetLibrary::IsPicture(cls, frame) &&
-           t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty();
+    return !layers.empty() && !IsPlainFill(layers) && !AssetLibrary::IsPicture(cls, frame) && Keepable(t, area);
 }
 
 }  // namespace
@@ -518,15 +529,13 @@ void AssetLibrary::PaintFrameCached(QPainter& painter, const ClipClass& cls, int
 void AssetLibrary::PaintKept(QPainter& painter, const QString& name, const QRectF& area,
                              const std::function<void(QPainter&)>& draw) const {
     const QTransform t = painter.worldTransform();
-    if (drawingFrame_ || t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0 || area.isEmpty()) {
+    if (drawingFrame_ || !Keepable(t, area)) {
         draw(painter);
         return;
     }
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize px = PictureCache::Drawing::PixelsFor(painter, area);
-    const QString key = QStringLiteral("kept:") % name % u':' % QString::number(t.m11() * ratio, 'g', 8) % u':' %
-                        QString::number(t.m22() * ratio, 'g', 8) % u':' % QString::number(px.width()) % u'x' %
-                        QString::number(px.height());
+    const QString key = ScaledKey(QStringLiteral("kept:") % name, t.m11() * ratio, t.m22() * ratio, px);
     if (const PictureCache::Drawing* kept = pictures_.Find(key)) {
         kept->Blit(painter, area);
         return;
