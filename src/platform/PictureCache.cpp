@@ -1,11 +1,13 @@
 #include "PictureCache.h"
 
 #include "MappedPixels.h"
+#include "ShareOut.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -171,10 +173,19 @@ qint64 PictureCache::Drawing::Bytes() const {
 }
 
 PictureCache::PackedDrawing PictureCache::Drawing::Pack(QThreadPool* pool) const {
+    return PackPixels(pixmap.isNull() ? QImage() : pixmap.toImage(), pool);
+}
+
+PictureCache::PackedDrawing PictureCache::Drawing::PackPixels(const QImage& whole, QThreadPool* pool) const {
     PackedDrawing packed;
     packed.fraction = fraction;
-    if (!pixmap.isNull()) packed.whole = PackedImage(pixmap.toImage(), pool);
-    for (const Part& part : parts) packed.parts.push_back({part.at, PackedImage(part.image, pool)});
+    // A whole image shares its bands out; parts, most of them a band or less, one to a thread.
+    if (!whole.isNull()) packed.whole = PackedImage(whole, pool);
+    packed.parts.resize(parts.size());
+    ShareOut(pool, int(parts.size()), [&](int i) {
+        const Part& part = parts[size_t(i)];
+        packed.parts[size_t(i)] = {part.at, PackedImage(part.image)};
+    });
     return packed;
 }
 
@@ -188,11 +199,14 @@ std::optional<PictureCache::Drawing> PictureCache::PackedDrawing::Unpack(QThread
         drawing.pixmap = QPixmap::fromImage(std::move(image));
         drawing.pixmap.setDevicePixelRatio(ratio);
     }
-    for (const Part& part : parts) {
-        QImage image = part.image.Unpack(pool);
-        if (image.isNull()) return std::nullopt;
-        drawing.parts.push_back({part.at, std::move(image)});
-    }
+    drawing.parts.resize(parts.size());
+    std::atomic<bool> failed{false};
+    ShareOut(pool, int(parts.size()), [&](int i) {
+        const Part& part = parts[size_t(i)];
+        drawing.parts[size_t(i)] = {part.at, part.image.Unpack()};
+        if (drawing.parts[size_t(i)].image.isNull()) failed = true;
+    });
+    if (failed) return std::nullopt;
     return drawing;
 }
 
@@ -290,14 +304,17 @@ int PictureCache::Visits(const QString& key) const {
     return it == index_.constEnd() ? 0 : it.value()->visits;
 }
 
-void PictureCache::Remove(std::list<Entry>::iterator it, bool pack) {
-    if (pack && it->visits > 0) KeepPacked(*it);
+void PictureCache::Remove(std::list<Entry>::iterator it) {
     used_ -= it->drawing.Bytes();
     index_.remove(it->key);
     order_.erase(it);
 }
 
 bool PictureCache::MakeRoom(qint64 bytes, bool fromUnusedOnly) {
+    // The drawings that go are packed together, once all are chosen: packed one after another,
+    // the small drawings of a page each on a thread or two, they kept the next page waiting.
+    std::list<Entry> going;
+    bool made = true;
     while (used_ + bytes > limit_ && !order_.empty()) {
         // From the least recently used on: the first of the fewest visits not used on this one,
         // else the least recently used of this visit's own.
@@ -312,21 +329,63 @@ bool PictureCache::MakeRoom(qint64 bytes, bool fromUnusedOnly) {
                 if (victim->visits == 0) break;
             }
         }
-        if (fromUnusedOnly && (!found || victim->visits > 0)) return false;
-        Remove(victim, true);
+        if (fromUnusedOnly && (!found || victim->visits > 0)) {
+            made = false;
+            break;
+        }
+        used_ -= victim->drawing.Bytes();
+        index_.remove(victim->key);
+        going.splice(going.end(), order_, victim);
     }
-    return true;
+    KeepPacked(going);
+    return made;
 }
 
-void PictureCache::KeepPacked(const Entry& entry) {
+void PictureCache::KeepPacked(const std::list<Entry>& going) {
     if (packedLimit_ <= 0) return;
-    if (const auto it = packedIndex_.constFind(entry.key); it != packedIndex_.constEnd()) {
-        // Packed already when it was dropped before: the packed pixels are the same.
-        it.value()->visits = entry.visits;
-        packedOrder_.splice(packedOrder_.begin(), packedOrder_, it.value());
-        return;
+    // Those used on a visit and not packed already are packed at once, each on the first thread
+    // free. Pixmaps are read on this thread only: their pixels are handed over as images.
+    std::vector<const Entry*> packing;
+    std::vector<QImage> wholes;
+    for (const Entry& entry : going) {
+        if (entry.visits <= 0 || packedIndex_.contains(entry.key)) continue;
+        packing.push_back(&entry);
+        wholes.push_back(entry.drawing.pixmap.isNull() ? QImage() : entry.drawing.pixmap.toImage());
     }
-    PackedEntry packed{entry.key, entry.drawing.Pack(workers_), entry.visits, 0};
+    // A large drawing is packed band by band on the workers, one after another; the small ones,
+    // a band or two each, all at once, one to a thread. Shared out within a share, a large one's
+    // bands would wait behind the small ones for a thread.
+    std::vector<PackedDrawing> packed(packing.size());
+    std::vector<int> small;
+    for (size_t i = 0; i < packing.size(); ++i) {
+        if (packing[i]->drawing.Bytes() < kPackedApartBytes) small.push_back(int(i));
+        else packed[i] = packing[i]->drawing.PackPixels(wholes[i], workers_);
+    }
+    ShareOut(workers_, int(small.size()), [&](int share) {
+        const size_t i = size_t(small[size_t(share)]);
+        packed[i] = packing[i]->drawing.PackPixels(wholes[i]);
+    });
+    // Kept in the order they went, as if packed one by one.
+    size_t next = 0;
+    for (const Entry& entry : going) {
+        if (entry.visits <= 0) continue;
+        if (next < packing.size() && packing[next] == &entry) {
+            KeepPacked(entry, std::move(packed[next++]));
+            continue;
+        }
+        if (const auto it = packedIndex_.constFind(entry.key); it != packedIndex_.constEnd()) {
+            // Packed already when it was dropped before: the packed pixels are the same.
+            it.value()->visits = entry.visits;
+            packedOrder_.splice(packedOrder_.begin(), packedOrder_, it.value());
+            continue;
+        }
+        // Its packed copy made way for one kept before it here.
+        KeepPacked(entry, entry.drawing.Pack(workers_));
+    }
+}
+
+void PictureCache::KeepPacked(const Entry& entry, PackedDrawing drawing) {
+    PackedEntry packed{entry.key, std::move(drawing), entry.visits, 0};
     packed.bytes = packed.drawing.Bytes();
     if (packed.bytes > packedLimit_) return;
     while (packedUsed_ + packed.bytes > packedLimit_ && !packedOrder_.empty()) DropPacked(packedOrder_.back().key);

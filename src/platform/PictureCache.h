@@ -70,6 +70,8 @@ public:
         qint64 Bytes() const;
         // The drawing packed, to be unpacked again.
         PackedDrawing Pack(QThreadPool* pool = nullptr) const;
+        // The same, its whole pixels given as the image of its pixmap: on any thread.
+        PackedDrawing PackPixels(const QImage& whole, QThreadPool* pool = nullptr) const;
         // Blits the drawing at the whole pixel nearest to where the area stands now: moved by
         // whole pixels it lands exactly, moved by a fraction (a glide) at the nearest pixel.
         void Blit(QPainter& painter, const QRectF& area) const;
@@ -90,6 +92,9 @@ public:
         // The bytes its pixels take unpacked.
         qint64 PixelBytes() const;
     };
+
+    // Dropped with others, a drawing of this many bytes or more is packed on several threads.
+    static constexpr qint64 kPackedApartBytes = 4 * PackedImage::kBandBytes;
 
     // Parts of a drawing are runs of tiles this many screen pixels square.
     static constexpr int kTile = 128;
@@ -151,9 +156,10 @@ private:
     // Drops drawings until `bytes` more fit within the limit; with `fromUnusedOnly`, only those
     // used on no visit, and false when they do not make the room.
     bool MakeRoom(qint64 bytes, bool fromUnusedOnly = false);
-    // Drops a drawing; one used on a visit is kept packed, when it is not already.
-    void Remove(std::list<Entry>::iterator it, bool pack = false);
-    void KeepPacked(const Entry& entry);
+    void Remove(std::list<Entry>::iterator it);
+    // Of drawings dropped, those used on a visit are kept packed, when they are not already.
+    void KeepPacked(const std::list<Entry>& going);
+    void KeepPacked(const Entry& entry, PackedDrawing drawing);
     void DropPacked(const QString& key);
     // The packed drawing of that key unpacked and kept again; false when there is none.
     bool Unpack(const QString& key);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -271,6 +272,57 @@ TEST(PictureCache, PackedDrawingsKeepWithinTheirLimitTheLeastRecentGoingFirst) {
     EXPECT_EQ(cache.PackedCount(), 0);
 }
 
+// Drawings dropped together to make room are packed together on the workers: each is kept
+// packed with its own pixels, one packed already is not packed again, and one no visit used is
+// not packed at all.
+TEST(PictureCache, DrawingsDroppedTogetherAreEachKeptPackedWithTheirOwnPixels) {
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    // The green drawing is large enough to be packed on several threads, the others are not.
+    constexpr int kLargeKb = int(PictureCache::kPackedApartBytes / 1024);
+    constexpr int kFullKb = kLargeKb + 3;
+    PictureCache cache(kFullKb * 1024);
+    cache.SetWorkers(&pool);
+    cache.SetPackedLimit(4 * 1024 * 1024);
+    cache.BeginVisit();
+    cache.Insert("old", {Kb(1, Qt::red), {}});
+    cache.BeginVisit();
+    cache.Insert("first page", {Kb(kFullKb, Qt::black), {}});
+    ASSERT_TRUE(cache.IsPacked("old"));
+    cache.BeginVisit();
+    ASSERT_NE(cache.Find("old"), nullptr);  // unpacked, its packed copy kept
+    cache.Insert("green", {Kb(kLargeKb, Qt::green), QPointF(0.5, 0)});
+    cache.Insert("blue", {Kb(1, Qt::blue), QPointF(0, 0.5)});
+    cache.Insert("spare", {Kb(1, Qt::yellow), {}}, true);
+    ASSERT_EQ(cache.Count(), 4);
+    const qint64 packedBefore = cache.PackedUsed();
+    cache.BeginVisit();
+    cache.Insert("second page", {Kb(kFullKb, Qt::white), {}});  // all four go at once
+    EXPECT_EQ(cache.Count(), 1);
+    EXPECT_FALSE(cache.IsPacked("spare")) << "a drawing no visit used was packed";
+    for (const char* key : {"green", "blue", "old"}) EXPECT_TRUE(cache.IsPacked(key)) << key;
+    const auto packedBytes = [](int kb, QColor colour) { return PictureCache::Drawing{Kb(kb, colour), {}}.Pack().Bytes(); };
+    EXPECT_EQ(cache.PackedUsed() - packedBefore, packedBytes(kLargeKb, Qt::green) + packedBytes(1, Qt::blue))
+        << "only the two drawings not packed before were packed";
+    struct Case {
+        const char* key;
+        QColor colour;
+        QSize size;
+        QPointF fraction;
+    };
+    for (const Case& c : {Case{"green", Qt::green, {256, kLargeKb}, {0.5, 0}}, Case{"blue", Qt::blue, {256, 1}, {0, 0.5}},
+                          Case{"old", Qt::red, {256, 1}, {}}}) {
+        cache.BeginVisit();
+        const PictureCache::Drawing* found = cache.Find(c.key);
+        ASSERT_NE(found, nullptr) << c.key;
+        const QImage pixels = found->pixmap.toImage();
+        EXPECT_EQ(pixels.size(), c.size) << c.key;
+        EXPECT_EQ(pixels.pixel(0, 0), c.colour.rgb()) << c.key;
+        EXPECT_EQ(pixels.pixel(pixels.width() - 1, pixels.height() - 1), c.colour.rgb()) << c.key;
+        EXPECT_EQ(found->fraction, c.fraction) << c.key;
+    }
+}
+
 // A layer of cards far apart on a clear page keeps only the parts that show, blitted to the very
 // pixels of the whole drawing; a layer mostly covered stays whole.
 TEST(PictureCache, AMostlyClearDrawingKeepsOnlyWhatShowsAndBlitsTheSamePixels) {
@@ -291,6 +343,8 @@ TEST(PictureCache, AMostlyClearDrawingKeepsOnlyWhatShowsAndBlitsTheSamePixels) {
         {"a card over most of it", {QRectF(5, 5, 590, 390)}, false},
     };
     const QRectF area(0, 0, 600, 400);
+    QThreadPool workers;
+    workers.setMaxThreadCount(4);
     for (const Case& c : cases) {
         const auto draw = [&](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing);
@@ -313,9 +367,10 @@ TEST(PictureCache, AMostlyClearDrawingKeepsOnlyWhatShowsAndBlitsTheSamePixels) {
             if (c.inParts) {
                 EXPECT_LE(parts.Bytes() * 4, whole.Bytes() * 3) << c.name;
             }
-            // Packed and unpacked, as the cache keeps a drawing it drops, each blits the same pixels.
+            // Packed and unpacked, as the cache keeps a drawing it drops, each blits the same pixels:
+            // the parts packed and unpacked on the workers, each part on a thread of its own.
             const std::optional<PictureCache::Drawing> wholeAgain = whole.Pack().Unpack();
-            const std::optional<PictureCache::Drawing> partsAgain = parts.Pack().Unpack();
+            const std::optional<PictureCache::Drawing> partsAgain = parts.Pack(&workers).Unpack(&workers);
             ASSERT_TRUE(wholeAgain && partsAgain) << c.name;
             EXPECT_EQ(partsAgain->parts.size(), parts.parts.size()) << c.name;
             QImage a = screen.copy(), b = screen.copy(), c1 = screen.copy(), c2 = screen.copy();
