@@ -767,6 +767,19 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
         latestOpaqueBlit_ = landed;
 }
 
+QRect AssetLibrary::OpaqueLanding(const ClipClass& cls, int frame, const QTransform& world, double ratio) const {
+    if (!IsPicture(cls, frame)) return QRect();
+    const ClipLayer& layer = cls.frames[size_t(frame - 1)].front();
+    if (layer.opacity < 1 || world.type() > QTransform::TxScale || world.m11() <= 0 || world.m22() <= 0) return QRect();
+    // As PaintSvg finds the picture and DrawPicture blits it.
+    const QRectF box = layer.box.value_or(cls.bounds);
+    const PictureCache::Drawing* kept =
+        pictures_.Peek(PictureKey(layer.file, PixelSize(box, ScaleX(world) * ratio, ScaleY(world) * ratio)));
+    if (!kept || kept->pixmap.isNull() || kept->pixmap.hasAlphaChannel()) return QRect();
+    const QPointF corner = world.map(box.topLeft()) * ratio;
+    return QRect(QPoint(int(std::round(corner.x())), int(std::round(corner.y()))), kept->pixmap.size());
+}
+
 std::shared_ptr<QSvgRenderer> AssetLibrary::Renderer(const QString& file) const {
     std::shared_ptr<QSvgRenderer>& renderer = svgs_[file];
     if (!renderer) renderer = std::make_shared<QSvgRenderer>(file);

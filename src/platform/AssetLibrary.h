@@ -169,6 +169,10 @@ public:
     // Where the latest picture drawn covered the painter's device with opaque pixels, in device
     // pixels: empty when it had clear pixels, was turned, blended or clipped.
     QRect LatestOpaqueBlit() const { return latestOpaqueBlit_; }
+    // Where a frame that is one picture will cover a device with opaque pixels when a painter of
+    // that transform at that pixel ratio draws it next, as LatestOpaqueBlit() will then say:
+    // empty unless the picture is kept already at that size, opaque, and blitted unturned.
+    QRect OpaqueLanding(const ClipClass& cls, int frame, const QTransform& world, double ratio) const;
 
     // How a text layer's words are drawn in a box of the given width: the bundled font at the
     // layer's size, shrunk to fit a word on one line (down to 60%), then wrapped at word breaks.

@@ -343,6 +343,15 @@ void Clip::RenderPicturesAhead(const AssetLibrary& library) const {
     library.RenderAhead(pictures);
 }
 
+QRect Clip::OpaqueLandingOn(const QGraphicsView& view) const {
+    // Drawn as paint() notes its cover: from its picture, through no cache of Qt's, on a view
+    // of one pixel a point that does not move the stage.
+    if (!def_ || !library_ || !isVisible() || effectiveOpacity() < 1 || cacheMode() != QGraphicsItem::NoCache ||
+        TurnedPicture() || view.viewport()->devicePixelRatioF() != 1 || !view.viewportTransform().isIdentity())
+        return QRect();
+    return library_->OpaqueLanding(*def_, frame_, sceneTransform(), 1);
+}
+
 void Clip::CollectPictures(const AssetLibrary& library, const QRectF& shown, double ratio,
                            std::optional<QPainter::RenderHints> hints, std::vector<PictureRequest>& out) const {
     // Hidden and fully transparent clips are not drawn on the next frame, nor what stands off

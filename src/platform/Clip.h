@@ -16,6 +16,7 @@
 struct ClipClass;
 struct PictureRequest;
 class AssetLibrary;
+class QGraphicsView;
 
 // A display object with numbered frames (1-based), children found by instance name,
 // and pointer handlers that the PointerDispatcher calls. Pages, widgets and tiles are clips.
@@ -124,6 +125,9 @@ public:
     // Has the library render ahead, on threads of its own, the pictures that this clip and the
     // clips below it that show now will draw where they stand, at the stage's pixel ratio.
     void RenderPicturesAhead(const AssetLibrary& library) const;
+    // Where its frame, one opaque picture kept at the view's pixels already, will cover the
+    // view's pixels when it is drawn next, straight on the view; empty where it will not.
+    QRect OpaqueLandingOn(const QGraphicsView& view) const;
 
     // Stops repeating timers and frame callbacks of this clip and all below it.
     void StopRepeatingWork();

@@ -120,6 +120,11 @@ public:
     // Whether a drawing of that key is kept unpacked; its place in the order and its visits stay
     // as they were.
     bool Contains(const QString& key) const { return index_.contains(key); }
+    // The drawing of that key kept unpacked, its place and visits left as they were; else null.
+    const Drawing* Peek(const QString& key) const {
+        const auto it = index_.constFind(key);
+        return it == index_.constEnd() ? nullptr : &it.value()->drawing;
+    }
     // The drawing of that key, now the most recently used and counted as used on this visit,
     // unpacked when it was kept packed; null when it is not kept.
     const Drawing* Find(const QString& key);

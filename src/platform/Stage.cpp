@@ -4,6 +4,9 @@
 #include "CoverSet.h"
 #include "VeilBackdrop.h"
 
+#include <QGraphicsView>
+#include <algorithm>
+
 Stage::Stage(QObject* parent) : QGraphicsScene(parent) {
     // Clips move every frame during glides; an index would only be rebuilt over and over.
     setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -69,6 +72,30 @@ Clip* Stage::Successor(const CoverNote& note) const {
     return nullptr;
 }
 
+QRegion Stage::Foresee(const QWidget* viewport) {
+    // A page comes in on the first paint after the tap, its background over the whole view: the
+    // view's own background, filled beneath it before it is drawn, took 1.7 ms at 2560x1600.
+    const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    QRegion foreseen;
+    if (!root_ || !view) return foreseen;
+    for (Clip* page : root_->ChildClips()) {
+        const bool noted = std::any_of(covers_.begin(), covers_.end(), [&](const CoverNote& n) {
+            return n.clip == page && n.viewport == viewport;
+        });
+        if (noted) continue;
+        const QRect landed = page->OpaqueLandingOn(*view);
+        if (landed.isEmpty()) continue;
+        NoteCover(page, viewport, landed);
+        // Drawn straight on the view, as a cover it notes itself (not inside a layer).
+        if (!StillCovers(covers_.back())) {
+            covers_.pop_back();
+            continue;
+        }
+        foreseen += landed;
+    }
+    return foreseen;
+}
+
 QRegion Stage::Cover(const QWidget* viewport) {
     QRegion cover;
     for (auto it = covers_.begin(); it != covers_.end();) {
@@ -82,7 +109,7 @@ QRegion Stage::Cover(const QWidget* viewport) {
         if (it->viewport == viewport) cover += it->pixels;
         ++it;
     }
-    return cover;
+    return cover + Foresee(viewport);
 }
 
 void Stage::SetRoot(Clip* root) {

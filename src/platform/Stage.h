@@ -47,6 +47,9 @@ private:
     // A clip on the stage of the note's class and frame standing where its clip stood: a page
     // made again draws its background there, with the same pixels.
     Clip* Successor(const CoverNote& note) const;
+    // Notes the cover of each page shown now that has none noted (one not drawn yet), drawn
+    // from a picture kept from an earlier visit; where they cover.
+    QRegion Foresee(const QWidget* viewport);
     std::vector<CoverNote> covers_;
 
     Clip* root_ = nullptr;

@@ -81,6 +81,32 @@ TEST_F(ViewCover, APictureMadeAgainWhereItStoodCoversTheViewFromItsFirstPaint) {
     EXPECT_EQ(Screen(), Drawn());
 }
 
+// A page in another place, whose picture was kept on an earlier visit at the size it is drawn
+// at, covers the view from its first paint on, before it has drawn: the view's background is
+// not filled beneath it. A page whose picture is not kept at its size, or not shown whole, is
+// not foreseen; each is shown as the stage draws it.
+TEST_F(ViewCover, APageWhosePictureIsKeptCoversTheViewFromItsFirstPaint) {
+    ASSERT_EQ(Screen(), Drawn());
+    const QRect landing(140, 60, 102, 77);  // the kept picture's size, where the page stands
+    struct Case {
+        const char* name;
+        double scale, alpha;
+        bool covers;
+    };
+    for (const Case& c : {Case{"kept", 0.1, 1, true}, Case{"at another size", 0.08, 1, false},
+                          Case{"half shown", 0.1, 0.5, false}}) {
+        auto* page = new Clip(Harness::Assets(), QStringLiteral("StageBackground"));
+        page->SetScale(c.scale);
+        page->SetPosition(landing.x(), landing.y());
+        page->SetAlpha(c.alpha);
+        root->AddChild(page);
+        EXPECT_EQ(stage->Cover(view->viewport()).contains(landing), c.covers) << c.name;
+        EXPECT_EQ(Screen(), Drawn()) << c.name;
+        root->RemoveChild(page);
+        delete page;
+    }
+}
+
 // A veil fading over the page draws the page once into a picture of its own: the background
 // picture covers that picture as it covers the view, and each frame shows what the stage draws.
 TEST_F(ViewCover, APictureBeneathAFadingVeilStillCovers) {
