@@ -40,7 +40,11 @@ void Stage::NoteCover(Clip* clip, const QWidget* viewport, const QRect& pixels) 
     std::erase_if(covers_, [&](const CoverNote& n) { return n.clip == clip && n.viewport == viewport; });
     if (pixels.isEmpty()) return;
     if (covers_.size() >= kMaxCovers) covers_.erase(covers_.begin());
-    covers_.push_back({clip, clip->ClassName(), viewport, pixels, clip->sceneTransform(), clip->CurrentFrame()});
+    covers_.push_back(NoteOf(clip, viewport, pixels));
+}
+
+Stage::CoverNote Stage::NoteOf(Clip* clip, const QWidget* viewport, const QRect& pixels) {
+    return {clip, clip->ClassName(), viewport, pixels, clip->sceneTransform(), clip->CurrentFrame()};
 }
 
 bool Stage::StillCovers(const CoverNote& note) const {
@@ -84,13 +88,9 @@ QRegion Stage::Foresee(const QWidget* viewport) {
         });
         if (noted) continue;
         const QRect landed = page->OpaqueLandingOn(*view);
-        if (landed.isEmpty()) continue;
-        NoteCover(page, viewport, landed);
         // Drawn straight on the view, as a cover it notes itself (not inside a layer).
-        if (!StillCovers(covers_.back())) {
-            covers_.pop_back();
-            continue;
-        }
+        if (landed.isEmpty() || !StillCovers(NoteOf(page, viewport, landed))) continue;
+        NoteCover(page, viewport, landed);
         foreseen += landed;
     }
     return foreseen;

@@ -41,6 +41,7 @@ private:
         QTransform at;
         int frame = 0;
     };
+    static CoverNote NoteOf(Clip* clip, const QWidget* viewport, const QRect& pixels);
     // Whether the clip still draws those pixels: on the stage, shown whole, not moved, turned,
     // masked, layered or on another frame.
     bool StillCovers(const CoverNote& note) const;
