@@ -418,14 +418,14 @@ bool IsPlainFill(const std::vector<ClipLayer>& layers) {
            !(l.border.isValid() && l.borderWidth > 0);
 }
 
-// Whether a frame is drawn from a drawing kept at screen pixels through a painter of that
-// transform, rather than layer by layer.
 // Whether a drawing over the area kept at screen pixels serves a painter of that transform:
 // one that neither turns nor mirrors.
 bool Keepable(const QTransform& t, const QRectF& area) {
     return t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !area.isEmpty();
 }
 
+// Whether a frame is drawn from a drawing kept at screen pixels through a painter of that
+// transform, rather than layer by layer.
 bool KeepsDrawing(const ClipClass& cls, int frame, const QTransform& t, const QRectF& area) {
     const std::vector<ClipLayer>& layers = cls.frames[size_t(frame - 1)];
     return !layers.empty() && !IsPlainFill(layers) && !AssetLibrary::IsPicture(cls, frame) && Keepable(t, area);
@@ -770,9 +770,9 @@ void AssetLibrary::PaintSvg(QPainter& painter, const QString& file, const QRectF
 QRect AssetLibrary::OpaqueLanding(const ClipClass& cls, int frame, const QTransform& world, double ratio) const {
     if (!IsPicture(cls, frame)) return QRect();
     const ClipLayer& layer = cls.frames[size_t(frame - 1)].front();
-    if (layer.opacity < 1 || world.type() > QTransform::TxScale || world.m11() <= 0 || world.m22() <= 0) return QRect();
-    // As PaintSvg finds the picture and DrawPicture blits it.
+    // As PaintSvg finds the picture and DrawPicture blits it: unturned, at whole screen pixels.
     const QRectF box = layer.box.value_or(cls.bounds);
+    if (layer.opacity < 1 || !Keepable(world, box)) return QRect();
     const PictureCache::Drawing* kept =
         pictures_.Peek(PictureKey(layer.file, PixelSize(box, ScaleX(world) * ratio, ScaleY(world) * ratio)));
     if (!kept || kept->pixmap.isNull() || kept->pixmap.hasAlphaChannel()) return QRect();
